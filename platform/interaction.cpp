@@ -1,0 +1,119 @@
+#include "platform/interaction.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+namespace {
+
+Interaction *&installed()
+{
+    static Interaction *seam = nullptr;
+    return seam;
+}
+
+// QMessageBox::setTextFormat covers only the main text; the informative
+// label is created on demand and guesses rich text on its own, so a "<b>"
+// in an explanation would be interpreted. Pin it to plain text.
+void makeAllTextPlain(QMessageBox &box)
+{
+    box.setTextFormat(Qt::PlainText);
+    const auto labels = box.findChildren<QLabel *>();
+    for (QLabel *label : labels)
+        label->setTextFormat(Qt::PlainText);
+}
+
+QMessageBox::Icon iconFor(int kind)
+{
+    switch (kind) {
+    case 0: return QMessageBox::Information;
+    case 1: return QMessageBox::Warning;
+    case 2: return QMessageBox::Critical;
+    case 3: return QMessageBox::Question;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+Interaction &interaction()
+{
+    static QtInteraction qtSide;
+    return installed() ? *installed() : qtSide;
+}
+
+Interaction *setInteraction(Interaction *seam)
+{
+    Interaction *previous = installed();
+    installed() = seam;
+    return previous;
+}
+
+int QtInteraction::alert(const AlertSpec &spec)
+{
+    // Never a sheet: no parent, application-modal.
+    QMessageBox box;
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setIcon(iconFor(spec.iconKind));
+    box.setWindowTitle(spec.title);
+    box.setText(spec.message);
+    box.setInformativeText(spec.explanation);
+    QPushButton *action = box.addButton(spec.actionCaption, QMessageBox::AcceptRole);
+    QPushButton *cancel = nullptr;
+    QPushButton *alternate = nullptr;
+    if (spec.cancelVisible)
+        cancel = box.addButton(spec.cancelCaption, QMessageBox::RejectRole);
+    if (spec.alternateVisible)
+        alternate = box.addButton(spec.alternateCaption, QMessageBox::DestructiveRole);
+    makeAllTextPlain(box);
+    box.exec();
+    const QAbstractButton *pressed = box.clickedButton();
+    if (pressed && pressed == action)
+        return ActionButton;
+    if (pressed && pressed == cancel)
+        return CancelButton;
+    if (pressed && pressed == alternate)
+        return AlternateButton;
+    return CancelButton;
+}
+
+void QtInteraction::messageBox(const QString &text)
+{
+    QMessageBox box;
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowTitle(QApplication::applicationDisplayName());
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    makeAllTextPlain(box);
+    box.exec();
+}
+
+QString QtInteraction::openFileName(QWidget *parent, const QString &caption,
+                                    const QString &filter, const QString &directory)
+{
+    return QFileDialog::getOpenFileName(parent, caption, directory, filter);
+}
+
+QString QtInteraction::saveFileName(QWidget *parent, const QString &caption,
+                                    const QString &filter, const QString &proposedPath)
+{
+    return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
+}
+
+void QtInteraction::beep()
+{
+    QApplication::beep();
+}
+
+bool QtInteraction::openUrl(const QUrl &url)
+{
+    return QDesktopServices::openUrl(url);
+}
+
+bool QtInteraction::openFile(const QString &path)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class QWidget;
+
+// What an alert shows. The icon kind is -1 (none), 0 (note), 1 (caution),
+// 2 (stop) or 3 (question); the action button is always shown.
+struct AlertSpec
+{
+    int iconKind = -1;
+    QString title;
+    QString message;
+    QString explanation;
+    QString actionCaption;
+    QString cancelCaption;
+    QString alternateCaption;
+    bool cancelVisible = false;
+    bool alternateVisible = false;
+};
+
+// The one seam through which the program talks to the user modally and hands
+// things to the desktop. The program uses the Qt implementation; tests install
+// a scripted one so that nothing ever blocks on a real dialog.
+class Interaction
+{
+public:
+    // Results of alert(): which button ended it.
+    enum AlertResult { CancelButton = 0, ActionButton = 1, AlternateButton = 2 };
+
+    virtual ~Interaction() = default;
+
+    // Shows an application-modal alert and waits; texts are plain text.
+    virtual int alert(const AlertSpec &spec) = 0;
+    // A plain message box with a single OK button; the text is plain text.
+    virtual void messageBox(const QString &text) = 0;
+    // File dialogs; an empty result means the user cancelled.
+    virtual QString openFileName(QWidget *parent, const QString &caption,
+                                 const QString &filter, const QString &directory) = 0;
+    virtual QString saveFileName(QWidget *parent, const QString &caption,
+                                 const QString &filter, const QString &proposedPath) = 0;
+    virtual void beep() = 0;
+    // Hands a web address to the user's browser.
+    virtual bool openUrl(const QUrl &url) = 0;
+    // Opens a file with the application the desktop associates with it.
+    virtual bool openFile(const QString &path) = 0;
+};
+
+// The seam in use: the Qt one unless a test installed another.
+Interaction &interaction();
+
+// Installs `seam` (not owned) and returns the one it replaces; nullptr puts
+// the Qt implementation back.
+Interaction *setInteraction(Interaction *seam);
+
+// The production side, built on Qt's dialogs and QDesktopServices.
+class QtInteraction : public Interaction
+{
+public:
+    int alert(const AlertSpec &spec) override;
+    void messageBox(const QString &text) override;
+    QString openFileName(QWidget *parent, const QString &caption,
+                         const QString &filter, const QString &directory) override;
+    QString saveFileName(QWidget *parent, const QString &caption,
+                         const QString &filter, const QString &proposedPath) override;
+    void beep() override;
+    bool openUrl(const QUrl &url) override;
+    bool openFile(const QString &path) override;
+};

@@ -1,0 +1,121 @@
+#include "platform/interaction.h"
+#include "support/scriptedinteraction.h"
+#include "support/testmain.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+class InteractionTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void scriptedSeamRecordsAndAnswers();
+    void scriptedSeamRestoresPrevious();
+    void qtAlertShowsPlainText_data();
+    void qtAlertShowsPlainText();
+};
+
+void InteractionTest::scriptedSeamRecordsAndAnswers()
+{
+    ScriptedInteraction seam;
+    seam.answer(2);
+    seam.answer(QStringLiteral("/tmp/a.loan"));
+    seam.answer(false);
+
+    AlertSpec spec;
+    spec.iconKind = 3;
+    spec.title = QStringLiteral("Caution");
+    spec.message = QStringLiteral("Save changes?");
+    spec.actionCaption = QStringLiteral("Save");
+    QCOMPARE(interaction().alert(spec), 2);
+    QCOMPARE(interaction().saveFileName(nullptr, QStringLiteral("Save"), QStringLiteral("*.loan"),
+                                        QStringLiteral("untitled.loan")),
+             QStringLiteral("/tmp/a.loan"));
+    QCOMPARE(interaction().openUrl(QUrl(QStringLiteral("https://example.org/a b"))), false);
+    interaction().beep();
+    // With the queue empty: the action button, a cancelled dialog, success.
+    QCOMPARE(interaction().alert(spec), 1);
+    QCOMPARE(interaction().openFileName(nullptr, {}, {}, {}), QString());
+    QCOMPARE(interaction().openFile(QStringLiteral("/x")), true);
+
+    QCOMPARE(seam.kinds(), QStringList({"alert", "saveFileName", "openUrl", "beep", "alert",
+                                        "openFileName", "openFile"}));
+    QCOMPARE(seam.calls().at(0).alert.iconKind, 3);
+    QCOMPARE(seam.calls().at(1).texts.at(2), QStringLiteral("untitled.loan"));
+    QCOMPARE(seam.calls().at(2).texts.at(0), QStringLiteral("https://example.org/a%20b"));
+}
+
+void InteractionTest::scriptedSeamRestoresPrevious()
+{
+    Interaction *outer = nullptr;
+    {
+        ScriptedInteraction first;
+        outer = &interaction();
+        {
+            ScriptedInteraction second;
+            QCOMPARE(&interaction(), static_cast<Interaction *>(&second));
+        }
+        QCOMPARE(&interaction(), outer);
+    }
+    QVERIFY(dynamic_cast<QtInteraction *>(&interaction()) != nullptr);
+}
+
+void InteractionTest::qtAlertShowsPlainText_data()
+{
+    QTest::addColumn<bool>("showCancel");
+    QTest::addColumn<bool>("showAlternate");
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("action") << true << true << "Do it" << 1;
+    QTest::newRow("cancel") << true << true << "Stop" << 0;
+    QTest::newRow("alternate") << true << true << "Other" << 2;
+    QTest::newRow("action alone") << false << false << "Do it" << 1;
+}
+
+void InteractionTest::qtAlertShowsPlainText()
+{
+    QFETCH(bool, showCancel);
+    QFETCH(bool, showAlternate);
+    QFETCH(QString, press);
+    QFETCH(int, expected);
+
+    AlertSpec spec;
+    spec.iconKind = 2;
+    spec.title = QStringLiteral("Error");
+    spec.message = QStringLiteral("<b>main</b>");
+    spec.explanation = QStringLiteral("<i>explained</i>");
+    spec.actionCaption = QStringLiteral("Do it");
+    spec.cancelCaption = QStringLiteral("Stop");
+    spec.alternateCaption = QStringLiteral("Other");
+    spec.cancelVisible = showCancel;
+    spec.alternateVisible = showAlternate;
+
+    QStringList formats;
+    QStringList buttons;
+    QTimer::singleShot(0, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        for (QLabel *label : box->findChildren<QLabel *>()) {
+            if (label->text().contains(QLatin1Char('<')))
+                formats << QString::number(int(label->textFormat()));
+        }
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        for (QAbstractButton *button : box->buttons()) {
+            if (button->text() == press)
+                button->click();
+        }
+    });
+    QtInteraction qt;
+    QCOMPARE(qt.alert(spec), expected);
+    QCOMPARE(formats, QStringList({QString::number(int(Qt::PlainText)), QString::number(int(Qt::PlainText))}));
+    QCOMPARE(buttons.size(), 1 + int(showCancel) + int(showAlternate));
+}
+
+BRELLUM_TEST(InteractionTest)
+#include "tst_interaction.moc"

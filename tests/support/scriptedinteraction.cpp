@@ -1,0 +1,79 @@
+#include "support/scriptedinteraction.h"
+
+ScriptedInteraction::ScriptedInteraction()
+    : m_previous(setInteraction(this))
+{
+}
+
+ScriptedInteraction::~ScriptedInteraction()
+{
+    setInteraction(m_previous);
+}
+
+QList<ScriptedInteraction::Call> ScriptedInteraction::callsOf(const QString &kind) const
+{
+    QList<Call> result;
+    for (const Call &call : m_calls) {
+        if (call.kind == kind)
+            result.append(call);
+    }
+    return result;
+}
+
+QStringList ScriptedInteraction::kinds() const
+{
+    QStringList result;
+    for (const Call &call : m_calls)
+        result.append(call.kind);
+    return result;
+}
+
+QVariant ScriptedInteraction::next(const QVariant &fallback)
+{
+    return m_answers.isEmpty() ? fallback : m_answers.takeFirst();
+}
+
+int ScriptedInteraction::alert(const AlertSpec &spec)
+{
+    m_calls.append({QStringLiteral("alert"),
+                    {spec.title, spec.message, spec.explanation, spec.actionCaption,
+                     spec.cancelCaption, spec.alternateCaption},
+                    spec});
+    return next(int(ActionButton)).toInt();
+}
+
+void ScriptedInteraction::messageBox(const QString &text)
+{
+    m_calls.append({QStringLiteral("messageBox"), {text}, {}});
+}
+
+QString ScriptedInteraction::openFileName(QWidget *, const QString &caption,
+                                          const QString &filter, const QString &directory)
+{
+    m_calls.append({QStringLiteral("openFileName"), {caption, filter, directory}, {}});
+    return next(QString()).toString();
+}
+
+QString ScriptedInteraction::saveFileName(QWidget *, const QString &caption,
+                                          const QString &filter, const QString &proposedPath)
+{
+    m_calls.append({QStringLiteral("saveFileName"), {caption, filter, proposedPath}, {}});
+    return next(QString()).toString();
+}
+
+void ScriptedInteraction::beep()
+{
+    m_calls.append({QStringLiteral("beep"), {}, {}});
+}
+
+bool ScriptedInteraction::openUrl(const QUrl &url)
+{
+    m_calls.append({QStringLiteral("openUrl"), {url.toString(QUrl::FullyEncoded)}, {}});
+    return next(true).toBool();
+}
+
+bool ScriptedInteraction::openFile(const QString &path)
+{
+    m_calls.append({QStringLiteral("openFile"), {path}, {}});
+    return next(true).toBool();
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/interaction.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+
+// A scripted stand-in for the interaction seam: it records every call and
+// answers from a queue. It installs itself on construction and puts the
+// previous seam back when destroyed, so a test simply declares one.
+//
+// Answers: alert() takes the next queued int (default: the action button),
+// the file dialogs the next queued string (default: empty, a cancel),
+// openUrl()/openFile() the next queued bool (default: true).
+class ScriptedInteraction : public Interaction
+{
+public:
+    struct Call
+    {
+        QString kind;          // "alert", "messageBox", "openFileName", ...
+        QStringList texts;     // the texts it was given, in argument order
+        AlertSpec alert;       // for "alert"
+    };
+
+    ScriptedInteraction();
+    ~ScriptedInteraction() override;
+    ScriptedInteraction(const ScriptedInteraction &) = delete;
+    ScriptedInteraction &operator=(const ScriptedInteraction &) = delete;
+
+    void answer(const QVariant &value) { m_answers.append(value); }
+
+    const QList<Call> &calls() const { return m_calls; }
+    QList<Call> callsOf(const QString &kind) const;
+    int count(const QString &kind) const { return int(callsOf(kind).size()); }
+    // The kinds of all calls in order, e.g. {"beep", "alert"}.
+    QStringList kinds() const;
+    void clear() { m_calls.clear(); }
+    bool answersLeft() const { return !m_answers.isEmpty(); }
+
+    int alert(const AlertSpec &spec) override;
+    void messageBox(const QString &text) override;
+    QString openFileName(QWidget *parent, const QString &caption,
+                         const QString &filter, const QString &directory) override;
+    QString saveFileName(QWidget *parent, const QString &caption,
+                         const QString &filter, const QString &proposedPath) override;
+    void beep() override;
+    bool openUrl(const QUrl &url) override;
+    bool openFile(const QString &path) override;
+
+private:
+    QVariant next(const QVariant &fallback);
+
+    Interaction *m_previous = nullptr;
+    QList<Call> m_calls;
+    QList<QVariant> m_answers;
+};
