@@ -94,16 +94,21 @@ const CommandRouter::Table *CommandRouter::findTable(const QObject *target) cons
     return found == m_tables.constEnd() ? nullptr : &*found;
 }
 
-void CommandRouter::addApplicationHandler(QObject *application, const QString &itemName,
-                                          Handler handler)
+CommandRouter::Table &CommandRouter::applicationTable(QObject *application)
 {
     Exceptions::nonNull(application);
+    // One application level at a time: a new application object replaces
+    // what an earlier one registered.
     if (m_application != application) {
         if (m_application)
             m_tables.remove(m_application.data());
         m_application = application;
     }
-    Table &table = tableOf(application);
+    return tableOf(application);
+}
+
+void CommandRouter::putHandler(Table &table, const QString &itemName, Handler handler)
+{
     for (auto &entry : table.handlers) {
         if (entry.first == itemName) {
             entry.second = std::move(handler);
@@ -111,29 +116,22 @@ void CommandRouter::addApplicationHandler(QObject *application, const QString &i
         }
     }
     table.handlers.append({itemName, std::move(handler)});
+}
+
+void CommandRouter::addApplicationHandler(QObject *application, const QString &itemName,
+                                          Handler handler)
+{
+    putHandler(applicationTable(application), itemName, std::move(handler));
 }
 
 void CommandRouter::setApplicationEnabler(QObject *application, Enabler enabler)
 {
-    Exceptions::nonNull(application);
-    if (m_application != application) {
-        if (m_application)
-            m_tables.remove(m_application.data());
-        m_application = application;
-    }
-    tableOf(application).enabler = std::move(enabler);
+    applicationTable(application).enabler = std::move(enabler);
 }
 
 void CommandRouter::addWindowHandler(QWidget *window, const QString &itemName, Handler handler)
 {
-    Table &table = tableOf(Exceptions::nonNull(window)->window());
-    for (auto &entry : table.handlers) {
-        if (entry.first == itemName) {
-            entry.second = std::move(handler);
-            return;
-        }
-    }
-    table.handlers.append({itemName, std::move(handler)});
+    putHandler(tableOf(Exceptions::nonNull(window)->window()), itemName, std::move(handler));
 }
 
 void CommandRouter::setWindowEnabler(QWidget *window, Enabler enabler)

@@ -113,6 +113,8 @@ private:
     };
 
     Table &tableOf(QObject *target);
+    Table &applicationTable(QObject *application);
+    static void putHandler(Table &table, const QString &itemName, Handler handler);
     const Table *findTable(const QObject *target) const;
     bool runHandler(const QObject *target, const QString &itemName);
     void runEnabler(const QObject *target);
