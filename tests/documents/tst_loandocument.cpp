@@ -585,7 +585,7 @@ void LoanDocumentTest::amounts_data()
     QTest::newRow("lone comma") << QByteArray("7,5") << 7.5 << "7.50";
     QTest::newRow("empty") << QByteArray() << 0.0 << "0.00";
     QTest::newRow("not a number") << QByteArray("abc") << 0.0 << "0.00";
-    QTest::newRow("too large") << QByteArray("1e999") << 0.0 << "0.00";
+    QTest::newRow("too large") << QByteArray(400, '9') << 0.0 << "0.00";
     QTest::newRow("trailing blank") << QByteArray("5 ") << 5.0 << "5.00";
 }
 
