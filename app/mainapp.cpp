@@ -3,6 +3,8 @@
 #include "app/numberformat.h"
 #include "platform/exceptions.h"
 
+#include <QIcon>
+
 namespace {
 Main *&registered()
 {
@@ -34,7 +36,7 @@ Main *App()
 
 void Main::Interface_initIcons()
 {
-    Prefs_AppIcon = QPixmap(QStringLiteral(":/icons/Icon_App_128x128.png"));
+    Prefs_AppIcon = QIcon(QStringLiteral(":/icons/brellum.svg")).pixmap(128, 128);
 }
 
 void Main::Log_Exception(const QString &place, const QString &kindText)
