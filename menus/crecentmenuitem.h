@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/menuitems.h"
+
+// An entry of the Recent Documents submenu, whose tag is the document's
+// stored reference, and the submenu's "Clear Menu" item, which empties the
+// list.
+class cRecentMenuItem : public MenuItem
+{
+    Q_OBJECT
+
+public:
+    explicit cRecentMenuItem(QObject *parent = nullptr);
+
+    // The user chose the item. Always answers false: no window or
+    // application handler is registered under these items' names.
+    virtual bool Event_MenuItemSelected();
+
+    bool menuItemSelected() override { return Event_MenuItemSelected(); }
+};
