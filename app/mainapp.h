@@ -98,6 +98,56 @@ public:
     // Recent Documents: puts the document at the head of the list.
     void Interface_UpdateRecentItemMenu(const QString &file);
 
+    // --- Application events ------------------------------------------------------
+    void Event_Opening();
+    void Event_Activated();
+    void Event_DocumentCreated();
+    void Event_DocumentOpened(const QString &file);
+    // The desktop's reopen request is class "aevt", id "rapp". Answers whether
+    // the event was handled (never).
+    bool Event_AppleEventReceived(const QString &eventClass, const QString &eventId);
+
+    // --- Document windows ----------------------------------------------------------
+    void Document_Create(const QString &file, bool newDocument, bool unused, const QString &bookmark);
+    bool Document_AlreadyOpened(const QString &file);
+    void Document_SetSize();
+    void ShowDialog(QWidget *window, QWidget *parent, bool modal);
+    void Interface_UpdateWindowsMenu(const QString &title);
+    // The title of a document's window: the file name up to its first ".loan".
+    static QString documentTitle(const QString &file);
+    // Two references to one file: paths compared exactly, after resolving
+    // links and relative parts.
+    static bool samePath(const QString &a, const QString &b);
+
+    // --- Commands and menu enabling ------------------------------------------------
+    void registerMenuHandlers();
+    void Event_MenuBarSelected();
+    bool _FileNew_Action();
+    bool _AppleAboutMenu_Action();
+    bool _FileOpen_Action();
+    bool _FilePageSetup_Action();
+    bool _EditPreferences_Action();
+    bool _HelpAppMenu_Action();
+    bool _HelpHomePageMenu_Action();
+    bool _HelpSupportMenu_Action();
+    bool _AppleCheckForUpdatesMenu_Action();
+    bool _HelpWhatsNewMenu_Action();
+    void ShowWhatsNew();
+
+    // --- Help and web pages --------------------------------------------------------
+    void Help_Show();
+    QString Help_GetManual(const QString &inPath, const QString &inFolderName, const QString &inDocumentName) const;
+    // The help page beside the program (or in the installed data folder).
+    static QString helpDocumentPath();
+
+    // The launch update check, at most once a day.
+    void Prefs_CheckForUpdates();
+
+    // Ends the program once no loan window and no other window is left:
+    // on Linux the menu bar lives in the windows, so nothing else could
+    // reach the program.
+    void quitWhenNoWindowLeft();
+
 private:
     void writeFirstRunFile(const QString &path);
     // The Recent_Document lines of the preferences file, oldest first.
