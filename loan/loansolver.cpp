@@ -179,6 +179,16 @@ double instalmentAfterPasses(double instalment, quint64 passes)
     return a;
 }
 
+void readInputTexts(const InputTexts &texts, LoanInput &input, const QLocale &locale)
+{
+    input.amount = NumberReading::readLocale(texts.amount, locale);
+    input.ratePercent = NumberReading::readLocale(texts.ratePercent, locale);
+    input.years = NumberReading::readLocale(texts.years, locale);
+    input.instalment = NumberReading::readLocale(texts.instalment, locale);
+    input.startDay = NumberReading::readLeadingInt64(texts.startDay);
+    input.startYear = NumberReading::readLeadingInt64(texts.startYear);
+}
+
 LoanSolution solve(const LoanInput &input)
 {
     LoanSolution s;

@@ -53,6 +53,24 @@ struct LoanInput
     qint64 startYear = 2000;
 };
 
+// The texts of the window's number and date fields, as typed.
+struct InputTexts
+{
+    QString amount;
+    QString ratePercent;
+    QString years;
+    QString instalment;
+    QString startDay;
+    QString startYear;
+};
+
+// Reads the field texts into `input`: the four number fields with the
+// locale's own decimal and grouping separators (an empty field reads as 0,
+// a grouped 1,234.56 as 1234.56), the start day and year as the whole
+// number at the start of the text ("." as the decimal point, 0 when none).
+void readInputTexts(const InputTexts &texts, LoanInput &input,
+                    const QLocale &locale = QLocale());
+
 enum class Outcome {
     Solved,
     // Not enough to work with: the window asks for the required data.

@@ -84,6 +84,7 @@ private slots:
     void incomplete_data();
     void incomplete();
     void compoundingIgnoredWhenUnused();
+    void readsFieldTexts();
     void startDateCarries();
 
     void countFormulaWithoutRealValue();
@@ -307,6 +308,38 @@ void LoanSolverTest::compoundingIgnoredWhenUnused()
     const LoanSolution compounded = compute(loan(100000, 6, 30, 0, Focus::Other, 12, 0, Compounded));
     QCOMPARE(compounded.outcome, Outcome::Solved);
     QCOMPARE(compounded.effectiveRate, 0.06);
+}
+
+void LoanSolverTest::readsFieldTexts()
+{
+    // What the fields show after losing the focus reads back unchanged; an
+    // empty field reads as 0; the date fields take the number at the start.
+    LoanInput in;
+    readInputTexts({"1,234,567.50", "", "10.5", "1,234.57", "31x", "2025.9"}, in,
+                   QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(in.amount, 1234567.5);
+    QCOMPARE(in.ratePercent, 0.0);
+    QCOMPARE(in.years, 10.5);
+    QCOMPARE(in.instalment, 1234.57);
+    QCOMPARE(in.startDay, qint64(31));
+    QCOMPARE(in.startYear, qint64(2025));
+
+    readInputTexts({"1.234.567,50", "6,5", "", "", "", "1e3"}, in,
+                   QLocale(QLocale::German, QLocale::Germany));
+    QCOMPARE(in.amount, 1234567.5);
+    QCOMPARE(in.ratePercent, 6.5);
+    QCOMPARE(in.years, 0.0);
+    QCOMPARE(in.startDay, qint64(0));
+    QCOMPARE(in.startYear, qint64(1000));
+
+    // An empty rate computes as an almost interest-free loan.
+    in.startDay = 1;
+    in.startMonth = 1;
+    in.startYear = 2025;
+    in.years = 1;
+    in.amount = 12000;
+    in.ratePercent = 0;
+    QCOMPARE(solve(in).annualRate, kZeroRate);
 }
 
 void LoanSolverTest::startDateCarries()
