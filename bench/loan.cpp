@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 // A weekly loan that can run to a million payments: 100,000,000 at a
@@ -212,6 +214,12 @@ BENCHMARK(BM_FormatCell)
 class RatioReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Colours only on a terminal, so that the figures can be kept in a file.
+    RatioReporter()
+        : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular)
+    {
+    }
+
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs) {
@@ -246,8 +254,10 @@ public:
             }
         }
         if (!worstName.empty())
-            ratio("slowest sort of 1,000,000 rows / generating them (" + worstName + ")",
+            ratio("slowest sort of 1,000,000 rows / generating them",
                   worstName, "BM_GenerateModel/1000000", 10);
+        if (!worstName.empty())
+            std::printf("    (the slowest sort: %s)\n", worstName.c_str());
         ratio("formatting an amount cell / QLocale::toString(v, 'f', 2)",
               "BM_FormatCell/column:5", "BM_QLocaleToString", 2);
         ratio("formatting a share cell / QLocale::toString(v, 'f', 2)",
