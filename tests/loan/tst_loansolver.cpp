@@ -582,7 +582,7 @@ void LoanSolverTest::roundToCents_data()
     QTest::addColumn<double>("value");
     QTest::addColumn<double>("expected");
 
-    QTest::newRow("worked example") << 610.3798203417977 << 610.38;
+    QTest::newRow("a 30-year instalment") << 610.3798203417977 << 610.38;
     QTest::newRow("below half") << 1.0049999 << 1.0;
     QTest::newRow("half, stored a hair below") << 1.005 << 1.01;
     QTest::newRow("half, stored exactly") << 0.125 << 0.13;
