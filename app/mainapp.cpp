@@ -1,0 +1,54 @@
+#include "app/mainapp.h"
+
+#include "app/numberformat.h"
+#include "platform/exceptions.h"
+
+#include <QIcon>
+
+namespace {
+Main *&registered()
+{
+    static Main *instance = nullptr;
+    return instance;
+}
+} // namespace
+
+Main::Main()
+{
+    registered() = this;
+    Exceptions::setLogger([this](const QString &place, const QString &kind) { Log_Exception(place, kind); });
+}
+
+Main::~Main()
+{
+    if (registered() == this) {
+        registered() = nullptr;
+        Exceptions::setLogger({});
+    }
+}
+
+Main *App()
+{
+    if (!registered())
+        throw IllegalCastException();
+    return registered();
+}
+
+void Main::Interface_initIcons()
+{
+    Prefs_AppIcon = QIcon(QStringLiteral(":/icons/brellum.svg")).pixmap(128, 128);
+}
+
+void Main::Log_Exception(const QString &place, const QString &kindText)
+{
+    // The one place where such failures could be logged; nothing is kept.
+    Q_UNUSED(place);
+    Q_UNUSED(kindText);
+}
+
+QString Main::Interface_GenerateNumberFormat() const
+{
+    return generateNumberFormat({Prefs_Numbers_UseThousandsSeparator, Prefs_Numbers_DisplayDecimalPlaces,
+                                 Prefs_Numbers_DisplayCurrencySymbol, Prefs_Numbers_CurrencySymbol,
+                                 Prefs_Numbers_SymbolPosition});
+}
