@@ -121,7 +121,7 @@ QColor hexToRGB(QStringView value)
 Style styleOf(const QStringList &stack, const QColor &linkColor, double scale)
 {
     Style style;
-    style.size = float(12.0 * scale);
+    style.size = float(std::clamp(12.0 * scale, kMinFontPixels, double(kMaxFontPixels)));
     for (const QString &entry : stack) {
         if (sameText(entry, u"i")) {
             style.italic = true;
@@ -136,10 +136,9 @@ Style styleOf(const QStringList &stack, const QColor &linkColor, double scale)
                 } else if (sameText(a.name, u"size")) {
                     // A size that reads as 0 or less ("large") would make
                     // no font at all: the size stays as it was.
-                    const double points = NumberReading::readLeading(a.value);
-                    const double pixels = points * scale;
-                    if (std::isfinite(pixels) && float(pixels) > 0.0f)
-                        style.size = std::min(float(pixels), kMaxFontPixels);
+                    const double pixels = NumberReading::readLeading(a.value) * scale;
+                    if (std::isfinite(pixels) && pixels > 0.0)
+                        style.size = float(std::clamp(pixels, kMinFontPixels, double(kMaxFontPixels)));
                 } else if (sameText(a.name, u"color")) {
                     style.color = hexToRGB(a.value);
                 }

@@ -49,6 +49,8 @@ inline QString systemFace() { return QStringLiteral("System"); }
 // and below the sizes at which the font engine's metrics overflow (an
 // ascent past 16384 pixels comes back negative).
 constexpr float kMaxFontPixels = 8192.0f;
+// Smallest font size: a positive size below it is taken as this.
+constexpr double kMinFontPixels = 0.01;
 
 // Rebuilds the drawn form of `text`: typed line endings are dropped, the
 // line-break tags become LF, and the empty row between two breaks gets one

@@ -242,7 +242,8 @@ QFont MarkupRenderer::fontFor(const Markup::Style &style)
     if (style.face.compare(Markup::systemFace(), Qt::CaseInsensitive) != 0)
         font.setFamily(style.face);
     // Pictures are at 72 dots per inch, so this size is in pixels.
-    font.setPointSizeF(std::clamp(style.size, 0.01f, Markup::kMaxFontPixels));
+    font.setPointSizeF(std::clamp(double(style.size), Markup::kMinFontPixels,
+                                  double(Markup::kMaxFontPixels)));
     font.setBold(style.bold);
     font.setItalic(style.italic);
     font.setUnderline(style.underline);
