@@ -1,6 +1,8 @@
 #include "app/mainapp.h"
 
 #include "app/numberformat.h"
+#include "menus/crecentmenuitem.h"
+#include "menus/cwindowmenuitem.h"
 #include "platform/exceptions.h"
 
 #include <QIcon>
@@ -21,6 +23,17 @@ Main::Main()
 
 Main::~Main()
 {
+    // The menu bar outlives the application object: take our entries out.
+    for (cRecentMenuItem *entry : std::as_const(RecentMenuItem)) {
+        if (entry) {
+            entry->detach();
+            entry->deleteLater();
+        }
+    }
+    for (const QPointer<cWindowMenuItem> &entry : std::as_const(WindowMenuItem)) {
+        if (entry)
+            delete entry.data();
+    }
     if (registered() == this) {
         registered() = nullptr;
         Exceptions::setLogger({});

@@ -147,6 +147,8 @@ public:
     // on Linux the menu bar lives in the windows, so nothing else could
     // reach the program.
     void quitWhenNoWindowLeft();
+    // Set by the program's start-up; tests leave it off.
+    bool QuitWithLastWindow = false;
 
 private:
     void writeFirstRunFile(const QString &path);

@@ -76,6 +76,7 @@ int runApplication(int argc, char *argv[])
 
     gFileTypes::_Initialize();
     Main application;
+    application.QuitWithLastWindow = true;
     Menu::instance();
     application.registerMenuHandlers();
 
