@@ -5,6 +5,8 @@
 #include "menus/cwindowmenuitem.h"
 #include "platform/exceptions.h"
 
+#include "platform/pictures.h"
+
 #include <QIcon>
 
 namespace {
@@ -49,7 +51,8 @@ Main *App()
 
 void Main::Interface_initIcons()
 {
-    Prefs_AppIcon = QIcon(QStringLiteral(":/icons/brellum.svg")).pixmap(128, 128);
+    // Drawn when a window first shows it, at the scale of its screen.
+    Prefs_AppIcon = Pictures::icon(QStringLiteral("brellum"));
 }
 
 void Main::Log_Exception(const QString &place, const QString &kindText)
