@@ -107,9 +107,9 @@ void Main::Document_Create(const QString &file, bool newDocument, bool unused, c
     Interface_UpdateWindowsMenu(window->windowTitle());
     QPointer<Dlg_Loan> guard(window);
     window->OpenLoanFile();
-    if (!guard) {
-        // The document could not be read and its window went away: nothing
-        // to record.
+    if (!guard || !guard->isVisible()) {
+        // The document could not be read: its window is not shown and not
+        // recorded, and no Recent Documents entry points at the file.
         return;
     }
     if (!onRemoteVolume(path))

@@ -25,7 +25,7 @@ public:
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
     {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        const QPixmap picture = scaledPixmap(rect.size(), mode, state, ratio);
+        const QPixmap picture = scaledPixmap((QSizeF(rect.size()) * ratio).toSize(), mode, state, ratio);
         painter->drawPixmap(rect, picture);
     }
 
@@ -34,10 +34,12 @@ public:
         return scaledPixmap(size, mode, state, 1.0);
     }
 
+    // `size` is in device pixels, as QIcon asks for it; `scale` is the
+    // screen's ratio of device pixels to points.
     QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
     {
         Q_UNUSED(state);
-        const QSize pixels = (QSizeF(size) * scale).toSize();
+        const QSize pixels = size;
         const QString key = QStringLiteral("%1x%2/%3").arg(pixels.width()).arg(pixels.height()).arg(int(mode));
         auto found = m_rendered.constFind(key);
         if (found != m_rendered.constEnd())
