@@ -107,9 +107,9 @@ void Main::Document_Create(const QString &file, bool newDocument, bool unused, c
     Interface_UpdateWindowsMenu(window->windowTitle());
     QPointer<Dlg_Loan> guard(window);
     window->OpenLoanFile();
-    if (!guard) {
-        // The document could not be read and its window went away: nothing
-        // to record.
+    if (!guard || !guard->isVisible()) {
+        // The document could not be read: its window is not shown and not
+        // recorded, and no Recent Documents entry points at the file.
         return;
     }
     if (!onRemoteVolume(path))
@@ -193,7 +193,7 @@ void Main::ShowDialog(QWidget *window, QWidget *parent, bool modal)
             const QRect d = dialog->geometry();
             const int top = int(std::trunc(p.top() + p.height() / 2.0 - d.height() / 2.0));
             const int left = int(std::trunc(p.left() + p.width() / 2.0 - d.width() / 2.0));
-            dialog->move(left, top);
+            dialog->setGeometry(left, top, d.width(), d.height());
         }
         if (modal) {
             dialog->setWindowModality(Qt::ApplicationModal);
@@ -256,7 +256,7 @@ void Main::quitWhenNoWindowLeft()
     // longer counts.
     QTimer::singleShot(0, this, [this] {
         guardEntry([this] {
-            if (MainWindowCount > 0 || Startingup)
+            if (!QuitWithLastWindow || MainWindowCount > 0 || Startingup)
                 return;
             const auto windows = QApplication::topLevelWidgets();
             for (QWidget *w : windows) {

@@ -1,7 +1,11 @@
 #include "app/mainapp.h"
 
 #include "app/numberformat.h"
+#include "menus/crecentmenuitem.h"
+#include "menus/cwindowmenuitem.h"
 #include "platform/exceptions.h"
+
+#include "platform/pictures.h"
 
 #include <QIcon>
 
@@ -21,6 +25,17 @@ Main::Main()
 
 Main::~Main()
 {
+    // The menu bar outlives the application object: take our entries out.
+    for (cRecentMenuItem *entry : std::as_const(RecentMenuItem)) {
+        if (entry) {
+            entry->detach();
+            entry->deleteLater();
+        }
+    }
+    for (const QPointer<cWindowMenuItem> &entry : std::as_const(WindowMenuItem)) {
+        if (entry)
+            delete entry.data();
+    }
     if (registered() == this) {
         registered() = nullptr;
         Exceptions::setLogger({});
@@ -36,7 +51,8 @@ Main *App()
 
 void Main::Interface_initIcons()
 {
-    Prefs_AppIcon = QIcon(QStringLiteral(":/icons/brellum.svg")).pixmap(128, 128);
+    // Drawn when a window first shows it, at the scale of its screen.
+    Prefs_AppIcon = Pictures::icon(QStringLiteral("brellum"));
 }
 
 void Main::Log_Exception(const QString &place, const QString &kindText)

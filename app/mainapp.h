@@ -2,7 +2,7 @@
 
 #include <QList>
 #include <QObject>
-#include <QPixmap>
+#include <QIcon>
 #include <QPointer>
 #include <QString>
 
@@ -36,7 +36,7 @@ public:
     bool Startingup = false;
     bool isSandBoxed = false;
     QString Prefs_AppVersion;
-    QPixmap Prefs_AppIcon;
+    QIcon Prefs_AppIcon; // the application icon; Prefs_AppIcon.pixmap(128) for 128 x 128
     QString Folder_Prefs; // the preferences folder; empty when none was found
 
     // --- Loan windows ---------------------------------------------------------
@@ -147,6 +147,8 @@ public:
     // on Linux the menu bar lives in the windows, so nothing else could
     // reach the program.
     void quitWhenNoWindowLeft();
+    // Set by the program's start-up; tests leave it off.
+    bool QuitWithLastWindow = false;
 
 private:
     void writeFirstRunFile(const QString &path);

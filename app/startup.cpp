@@ -51,7 +51,7 @@ void Main::Event_Activated()
     CommandRouter::instance().refresh();
 }
 
-int runApplication(int argc, char *argv[])
+int runApplication(int argc, char *argv[], std::function<void()> afterFirstWindow)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Brellum"));
@@ -76,6 +76,7 @@ int runApplication(int argc, char *argv[])
 
     gFileTypes::_Initialize();
     Main application;
+    application.QuitWithLastWindow = true;
     Menu::instance();
     application.registerMenuHandlers();
 
@@ -111,7 +112,7 @@ int runApplication(int argc, char *argv[])
             guardEntry([&] { application.Event_Activated(); });
     });
 
-    QTimer::singleShot(0, &application, [&application, files] {
+    QTimer::singleShot(0, &application, [&application, files, afterFirstWindow] {
         guardEntry([&] {
             application.Event_Opening();
             if (files.isEmpty()) {
@@ -122,6 +123,8 @@ int runApplication(int argc, char *argv[])
             }
             // Every document may have failed to open.
             application.quitWhenNoWindowLeft();
+            if (afterFirstWindow)
+                QTimer::singleShot(0, afterFirstWindow);
         });
     });
 

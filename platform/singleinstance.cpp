@@ -70,18 +70,22 @@ bool SingleInstance::handOver(const QString &serverName, const QStringList &file
 
 bool SingleInstance::listen()
 {
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_serverName)) {
-        // Nobody answers on it: a socket left behind by a crash.
+    // Someone answers on the name: another instance runs. Listening would
+    // not fail by itself (the socket is made aside and renamed into place),
+    // so ask first.
+    {
         QLocalSocket probe;
         probe.connectToServer(m_serverName);
         if (probe.waitForConnected(500))
             return false;
-        QLocalServer::removeServer(m_serverName);
-        if (!m_server->listen(m_serverName))
-            return false;
     }
+    // Nobody answers: whatever is left under the name is a crashed
+    // instance's socket.
+    QLocalServer::removeServer(m_serverName);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(m_serverName))
+        return false;
     connect(m_server, &QLocalServer::newConnection, this, [this] { guardEntry([this] { acceptConnection(); }); });
     return true;
 }
