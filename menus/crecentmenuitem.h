@@ -12,9 +12,14 @@ class cRecentMenuItem : public MenuItem
 public:
     explicit cRecentMenuItem(QObject *parent = nullptr);
 
-    // The user chose the item. Always answers false: no window or
-    // application handler is registered under these items' names.
+    // The user chose the item: Clear Menu empties the list, an entry opens
+    // its document (or reports that it is gone). Always answers false: no
+    // window or application handler is registered under these items' names.
     virtual bool Event_MenuItemSelected();
 
     bool menuItemSelected() override { return Event_MenuItemSelected(); }
+
+    // Takes the item out of every menu that shows it (the framework's
+    // close of a menu item).
+    void detach();
 };

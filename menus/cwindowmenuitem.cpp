@@ -1,5 +1,10 @@
 #include "menus/cwindowmenuitem.h"
 
+#include "app/mainapp.h"
+#include "loan/dlg_loan.h"
+#include "platform/exceptions.h"
+#include "platform/numberreading.h"
+
 cWindowMenuItem::cWindowMenuItem(QObject *parent)
     : MenuItem(parent)
 {
@@ -7,7 +12,10 @@ cWindowMenuItem::cWindowMenuItem(QObject *parent)
 
 bool cWindowMenuItem::Event_MenuItemSelected()
 {
-    // Bringing the window forward needs the application's list of loan
-    // windows by number; the entry comes to life with that list.
+    const qint64 n = NumberReading::readLeadingInt64(MenuItems::tag(this).toString());
+    Dlg_Loan *window = Exceptions::nonNull(Exceptions::at(App()->WindowPtr, n).data());
+    window->show();
+    window->raise();
+    window->activateWindow();
     return false;
 }

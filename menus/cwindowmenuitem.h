@@ -12,9 +12,9 @@ class cWindowMenuItem : public MenuItem
 public:
     explicit cWindowMenuItem(QObject *parent = nullptr);
 
-    // The user chose the entry. Always answers false: no window or
-    // application handler is registered under an entry's name, so nothing
-    // else runs for it.
+    // The user chose the entry: its window comes to the front. Always
+    // answers false: no window or application handler is registered under
+    // an entry's name, so nothing else runs for it.
     virtual bool Event_MenuItemSelected();
 
     bool menuItemSelected() override { return Event_MenuItemSelected(); }

@@ -5,7 +5,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
+
+#include "platform/pagesetup.h"
 
 namespace {
 
@@ -116,4 +121,18 @@ bool QtInteraction::openUrl(const QUrl &url)
 bool QtInteraction::openFile(const QString &path)
 {
     return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+bool QtInteraction::pageSetup(QWidget *parent, QString &setupText)
+{
+    const PageSetup setup = PageSetupText::decode(setupText).value_or(PageSetup::defaults());
+    QPrinter printer;
+    if (!setup.printerName.isEmpty() && QPrinterInfo::printerInfo(setup.printerName).isNull() == false)
+        printer.setPrinterName(setup.printerName);
+    printer.setPageLayout(setup.layout);
+    QPageSetupDialog dialog(&printer, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    setupText = PageSetupText::encode({printer.printerName(), printer.pageLayout()});
+    return true;
 }

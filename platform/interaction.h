@@ -45,6 +45,10 @@ public:
     virtual bool openUrl(const QUrl &url) = 0;
     // Opens a file with the application the desktop associates with it.
     virtual bool openFile(const QString &path) = 0;
+    // The page-setup dialog on the setup held by `setupText` (our own page
+    // setup text; empty for the defaults). On confirm, `setupText` holds the
+    // new setup and the answer is true; on cancel nothing changes.
+    virtual bool pageSetup(QWidget *parent, QString &setupText) = 0;
 };
 
 // The seam in use: the Qt one unless a test installed another.
@@ -67,4 +71,5 @@ public:
     void beep() override;
     bool openUrl(const QUrl &url) override;
     bool openFile(const QString &path) override;
+    bool pageSetup(QWidget *parent, QString &setupText) override;
 };

@@ -2,6 +2,82 @@
 
 #include <QFile>
 #include <QHash>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QSvgRenderer>
+
+#include <memory>
+
+namespace {
+
+// Draws an SVG picture at whatever size and scale a widget asks for, with
+// Qt Svg directly: no icon-engine plug-in has to be found and loaded, and
+// the picture is read only when it is first drawn.
+class SvgPictureEngine : public QIconEngine
+{
+public:
+    explicit SvgPictureEngine(QString path)
+        : m_path(std::move(path))
+    {
+    }
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        const QPixmap picture = scaledPixmap((QSizeF(rect.size()) * ratio).toSize(), mode, state, ratio);
+        painter->drawPixmap(rect, picture);
+    }
+
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // `size` is in device pixels, as QIcon asks for it; `scale` is the
+    // screen's ratio of device pixels to points.
+    QPixmap scaledPixmap(const QSize &size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        Q_UNUSED(state);
+        const QSize pixels = size;
+        const QString key = QStringLiteral("%1x%2/%3").arg(pixels.width()).arg(pixels.height()).arg(int(mode));
+        auto found = m_rendered.constFind(key);
+        if (found != m_rendered.constEnd())
+            return *found;
+
+        QPixmap picture(pixels);
+        picture.fill(Qt::transparent);
+        if (!pixels.isEmpty()) {
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            if (mode == QIcon::Disabled)
+                painter.setOpacity(0.4);
+            renderer().render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        }
+        picture.setDevicePixelRatio(scale);
+        m_rendered.insert(key, picture);
+        return picture;
+    }
+
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
+    QIconEngine *clone() const override { return new SvgPictureEngine(m_path); }
+    QString key() const override { return QStringLiteral("BrellumSvgPicture"); }
+    bool isNull() override { return !QFile::exists(m_path); }
+
+private:
+    QSvgRenderer &renderer()
+    {
+        if (!m_renderer)
+            m_renderer = std::make_unique<QSvgRenderer>(m_path);
+        return *m_renderer;
+    }
+
+    QString m_path;
+    std::unique_ptr<QSvgRenderer> m_renderer;
+    QHash<QString, QPixmap> m_rendered;
+};
+
+} // namespace
 
 namespace Pictures {
 
@@ -14,13 +90,12 @@ QIcon icon(const QString &name)
     if (found != cache->constEnd())
         return *found;
     QIcon picture;
-    for (const char *extension : {".svg", ".png"}) {
-        const QString path = QStringLiteral(":/icons/") + name + QLatin1String(extension);
-        if (QFile::exists(path)) {
-            picture = QIcon(path);
-            break;
-        }
-    }
+    const QString svg = QStringLiteral(":/icons/") + name + QStringLiteral(".svg");
+    const QString png = QStringLiteral(":/icons/") + name + QStringLiteral(".png");
+    if (QFile::exists(svg))
+        picture = QIcon(new SvgPictureEngine(svg));
+    else if (QFile::exists(png))
+        picture = QIcon(png);
     cache->insert(name, picture);
     return picture;
 }

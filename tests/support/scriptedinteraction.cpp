@@ -77,3 +77,14 @@ bool ScriptedInteraction::openFile(const QString &path)
     m_calls.append({QStringLiteral("openFile"), {path}, {}});
     return next(true).toBool();
 }
+
+bool ScriptedInteraction::pageSetup(QWidget *, QString &setupText)
+{
+    m_calls.append({QStringLiteral("pageSetup"), {setupText}, {}});
+    const QVariant answer = next(false);
+    if (answer.typeId() == QMetaType::QString) {
+        setupText = answer.toString();
+        return true;
+    }
+    return answer.toBool();
+}

@@ -12,7 +12,9 @@
 //
 // Answers: alert() takes the next queued int (default: the action button),
 // the file dialogs the next queued string (default: empty, a cancel),
-// openUrl()/openFile() the next queued bool (default: true).
+// openUrl()/openFile() the next queued bool (default: true), pageSetup() the
+// next queued value: a string confirms with that setup text, a bool confirms
+// (true) or cancels (false) leaving the text; the default cancels.
 class ScriptedInteraction : public Interaction
 {
 public:
@@ -47,6 +49,7 @@ public:
     void beep() override;
     bool openUrl(const QUrl &url) override;
     bool openFile(const QString &path) override;
+    bool pageSetup(QWidget *parent, QString &setupText) override;
 
 private:
     QVariant next(const QVariant &fallback);

@@ -1,0 +1,76 @@
+// The help page and the manual beside the program.
+#include "app/mainapp.h"
+
+#include "platform/interaction.h"
+#include "texts/texts.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+constexpr auto kHelpDocument = "About Brellum.html";
+constexpr auto kUserGuide = "User Guide.rtfd";
+
+QString applicationFolder()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+bool exists(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo::exists(path);
+}
+} // namespace
+
+QString Main::helpDocumentPath()
+{
+    const QDir folder(applicationFolder());
+    const QString beside = folder.filePath(QString::fromLatin1(kHelpDocument));
+    if (QFileInfo::exists(beside))
+        return beside;
+    // Installed: the program in <prefix>/bin, its data in <prefix>/share/brellum.
+    const QString installed =
+        QDir::cleanPath(folder.filePath(QStringLiteral("../share/brellum/") + QString::fromLatin1(kHelpDocument)));
+    return QFileInfo::exists(installed) ? installed : beside;
+}
+
+void Main::Help_Show()
+{
+    // A missing page is the desktop's business to report; the program goes on.
+    interaction().openFile(helpDocumentPath());
+}
+
+QString Main::Help_GetManual(const QString &inPath, const QString &inFolderName,
+                             const QString &inDocumentName) const
+{
+    const QDir app(applicationFolder());
+
+    // The installed manual, in the running language or else in English.
+    const QString help = app.filePath(QStringLiteral("Components/Help"));
+    if (exists(help)) {
+        QString language = QDir(help).filePath(Version::kLanguageCode());
+        if (!exists(language))
+            language = QDir(help).filePath(QStringLiteral("us"));
+        const QString manual = QDir(language).filePath(QStringLiteral("html/index.html"));
+        if (exists(language) && exists(manual))
+            return manual;
+    }
+
+    if (!inPath.isEmpty() && exists(inPath)) {
+        const QString folder = QDir(inPath).filePath(inFolderName);
+        if (exists(folder)) {
+            const QString document = QDir(folder).filePath(inDocumentName);
+            if (exists(document))
+                return document;
+        }
+        QString document = QDir(inPath).filePath(inDocumentName);
+        if (!exists(document))
+            document = QDir(inPath).filePath(QString::fromLatin1(kUserGuide));
+        if (exists(document))
+            return document;
+    }
+
+    const QString beside = app.filePath(inDocumentName);
+    return exists(beside) ? beside : app.filePath(QString::fromLatin1(kUserGuide));
+}

@@ -1,0 +1,87 @@
+#include "app/preferencesformat.h"
+
+#include "platform/numberreading.h"
+
+namespace PreferencesFormat {
+
+QList<Line> parse(const QByteArray &contents)
+{
+    const QString text = QString::fromUtf8(contents);
+    QList<Line> lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start <= n) {
+        qsizetype end = start;
+        while (end < n && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r'))
+            ++end;
+        if (end > start) {
+            const QStringView row = QStringView(text).mid(start, end - start);
+            const qsizetype firstTab = row.indexOf(QLatin1Char('\t'));
+            Line line;
+            if (firstTab < 0) {
+                line.keyField = row.toString();
+            } else {
+                line.keyField = row.left(firstTab).toString();
+                const qsizetype secondTab = row.indexOf(QLatin1Char('\t'), firstTab + 1);
+                line.value = (secondTab < 0 ? row.mid(firstTab + 1)
+                                            : row.mid(firstTab + 1, secondTab - firstTab - 1))
+                                 .toString();
+            }
+            lines.append(line);
+        }
+        if (end >= n)
+            break;
+        // CRLF is one line end.
+        if (text.at(end) == QLatin1Char('\r') && end + 1 < n && text.at(end + 1) == QLatin1Char('\n'))
+            ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+
+bool matches(const QString &keyField, const QString &key)
+{
+    if (keyField.size() != key.size() + 2)
+        return false;
+    if (!keyField.startsWith(QLatin1Char('\\')) || !keyField.endsWith(QLatin1Char('=')))
+        return false;
+    return QStringView(keyField).mid(1, key.size()).compare(key, Qt::CaseInsensitive) == 0;
+}
+
+QByteArray line(const QString &key, const QString &value)
+{
+    return QStringLiteral("\\%1=\t%2\n").arg(key, value).toUtf8();
+}
+
+qint64 readInteger(const QString &value)
+{
+    return NumberReading::readLeadingInt64(value);
+}
+
+QString toBase64(const QString &text)
+{
+    return QString::fromLatin1(text.toUtf8().toBase64());
+}
+
+QByteArray bytesFromBase64(const QString &value)
+{
+    const auto result = QByteArray::fromBase64Encoding(value.trimmed().toLatin1(),
+                                                       QByteArray::AbortOnBase64DecodingErrors);
+    return result ? result.decoded : QByteArray();
+}
+
+QString fromBase64(const QString &value)
+{
+    return QString::fromUtf8(bytesFromBase64(value));
+}
+
+QString singleLine(const QString &text)
+{
+    QString result = text;
+    result.remove(QLatin1Char('\t'));
+    result.remove(QLatin1Char('\r'));
+    result.remove(QLatin1Char('\n'));
+    return result;
+}
+
+} // namespace PreferencesFormat

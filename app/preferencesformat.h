@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The line format of the preferences file: "\Key=", a TAB and the value,
+// UTF-8, one setting per line. Widget-free so that tests reach it directly.
+namespace PreferencesFormat {
+
+struct Line
+{
+    QString keyField; // the text before the first TAB ("\Key="), or the whole line
+    QString value;    // the text between the first and the second TAB
+};
+
+// Splits the file into lines at LF, CR or CRLF and each line into its key
+// field and value. Empty lines are dropped.
+QList<Line> parse(const QByteArray &contents);
+
+// Whether a key field names `key`: "\" + key + "=", letter case ignored,
+// nothing trimmed.
+bool matches(const QString &keyField, const QString &key);
+
+// One line as written: "\" + key + "=" + TAB + value + LF.
+QByteArray line(const QString &key, const QString &value);
+
+// An integer value: the leading number, truncated toward zero and clamped
+// to the 64-bit range; 0 when the value does not begin with a number.
+qint64 readInteger(const QString &value);
+
+// Base64 of a text's UTF-8 bytes, on one line, and back. A value that is
+// not valid Base64 reads as an empty text.
+QString toBase64(const QString &text);
+QString fromBase64(const QString &value);
+QByteArray bytesFromBase64(const QString &value);
+
+// A value that must stay on its line: TAB, CR and LF are taken out so that
+// a pasted control character cannot cut the value or start a new key.
+QString singleLine(const QString &text);
+
+} // namespace PreferencesFormat

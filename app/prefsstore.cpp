@@ -1,0 +1,204 @@
+// Reading and writing the preferences file.
+#include "app/mainapp.h"
+
+#include "app/preferencesformat.h"
+#include "platform/exceptions.h"
+#include "support/moreview.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+constexpr auto kFileName = "Preferences";
+constexpr qint64 kCurrentFileVersion = 2;
+
+bool writeWhole(const QString &path, const QByteArray &contents)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(contents) != contents.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+QString integer(qint64 value)
+{
+    return QString::number(value);
+}
+
+} // namespace
+
+QString Main::preferencesFilePath() const
+{
+    if (Folder_Prefs.isEmpty())
+        return {};
+    return QDir(Folder_Prefs).filePath(QString::fromLatin1(kFileName));
+}
+
+void Main::writeFirstRunFile(const QString &path)
+{
+    using PreferencesFormat::line;
+    QByteArray contents;
+    contents += line(QStringLiteral("FileVersion"), integer(kCurrentFileVersion));
+    contents += line(QStringLiteral("CheckForUpdatesAtLaunch"), integer(Prefs_CheckForUpdatesAtLaunch));
+    contents += line(QStringLiteral("LastUpdateCheckDate"), integer(Prefs_LastUpdateCheckDate));
+    contents += "\\PrinterSetup=\n";
+    contents += line(QStringLiteral("WindowLeft"), integer(Prefs_Window_Left));
+    contents += line(QStringLiteral("WindowTop"), integer(Prefs_Window_Top));
+    contents += line(QStringLiteral("WindowHeight"), integer(Prefs_Window_Height));
+    contents += line(QStringLiteral("WindowWidth"), integer(Prefs_Window_Width));
+    contents += line(QStringLiteral("Numbers_UseThousandsSeparator"), integer(Prefs_Numbers_UseThousandsSeparator));
+    contents += line(QStringLiteral("Numbers_DisplayDecimalPlaces"), integer(Prefs_Numbers_DisplayDecimalPlaces));
+    contents += line(QStringLiteral("Numbers_DisplayCurrencySymbol"), integer(Prefs_Numbers_DisplayCurrencySymbol));
+    contents += line(QStringLiteral("Numbers_CurrencySymbol"), PreferencesFormat::singleLine(Prefs_Numbers_CurrencySymbol));
+    contents += line(QStringLiteral("Numbers_SymbolPosition"), integer(Prefs_Numbers_SymbolPosition));
+    contents += line(QStringLiteral("DefaultPeriod"), integer(Prefs_DefaultPeriod));
+    contents += line(QStringLiteral("DefaultInterestType"), integer(Prefs_DefaultInterestType));
+    contents += line(QStringLiteral("DefaultCompounding"), integer(Prefs_DefaultCompounding));
+    writeWhole(path, contents);
+}
+
+void Main::Prefs_Load()
+{
+    catchUnexpected(QStringLiteral("[Prefs_Load]"), ExceptionReport::LineBreak, [this] {
+        // The defaults come first, so that a missing folder still leaves a
+        // usable set of preferences for the run.
+        Prefs_FileVersion = kCurrentFileVersion;
+        Prefs_CheckForUpdatesAtLaunch = -1;
+        Prefs_LastUpdateCheckDate = 0;
+        Prefs_Numbers_UseThousandsSeparator = 1;
+        Prefs_Numbers_DisplayDecimalPlaces = 2;
+        Prefs_Numbers_DisplayCurrencySymbol = 0;
+        Prefs_Numbers_CurrencySymbol.clear();
+        Prefs_Numbers_SymbolPosition = 0;
+        Prefs_DefaultPeriod = 2;
+        Prefs_DefaultInterestType = 0;
+        Prefs_DefaultCompounding = 3;
+        qint64 fileVersion = 0;
+
+        const QString path = preferencesFilePath();
+        if (path.isEmpty())
+            throw NilObjectException();
+
+        if (!QFileInfo::exists(path))
+            writeFirstRunFile(path);
+
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QList<PreferencesFormat::Line> lines = PreferencesFormat::parse(file.readAll());
+            file.close();
+            using PreferencesFormat::matches;
+            using PreferencesFormat::readInteger;
+            struct IntegerKey
+            {
+                const char *key;
+                qint64 *target;
+            };
+            const IntegerKey integers[] = {
+                {"LaunchCount", &moReview::LaunchCount},
+                {"CheckForUpdatesAtLaunch", &Prefs_CheckForUpdatesAtLaunch},
+                {"LastUpdateCheckDate", &Prefs_LastUpdateCheckDate},
+                {"WindowLeft", &Prefs_Window_Left},
+                {"WindowTop", &Prefs_Window_Top},
+                {"WindowHeight", &Prefs_Window_Height},
+                {"WindowWidth", &Prefs_Window_Width},
+                {"KnowledgeBaseWindow_Top", &Prefs_KnowledgeBaseWindow_Top},
+                {"KnowledgeBaseWindow_Left", &Prefs_KnowledgeBaseWindow_Left},
+                {"KnowledgeBaseWindow_Width", &Prefs_KnowledgeBaseWindow_Width},
+                {"KnowledgeBaseWindow_Height", &Prefs_KnowledgeBaseWindow_Height},
+                {"KnowledgeBaseWindow_Splitter_Top", &Prefs_KnowledgeBaseWindow_Splitter_Top},
+                {"Numbers_UseThousandsSeparator", &Prefs_Numbers_UseThousandsSeparator},
+                {"Numbers_DisplayDecimalPlaces", &Prefs_Numbers_DisplayDecimalPlaces},
+                {"Numbers_DisplayCurrencySymbol", &Prefs_Numbers_DisplayCurrencySymbol},
+                {"Numbers_SymbolPosition", &Prefs_Numbers_SymbolPosition},
+                {"DefaultPeriod", &Prefs_DefaultPeriod},
+                {"DefaultInterestType", &Prefs_DefaultInterestType},
+                {"DefaultCompounding", &Prefs_DefaultCompounding},
+            };
+            for (const PreferencesFormat::Line &entry : lines) {
+                const QString &key = entry.keyField;
+                const QString &value = entry.value;
+                if (matches(key, QStringLiteral("FileVersion"))) {
+                    fileVersion = readInteger(value);
+                } else if (matches(key, QStringLiteral("Reviewed"))) {
+                    moReview::Reviewed = value == QLatin1String("1");
+                } else if (matches(key, QStringLiteral("Review_Title"))) {
+                    moReview::Review_Title = PreferencesFormat::fromBase64(value);
+                } else if (matches(key, QStringLiteral("Review_Text"))) {
+                    moReview::Review_Text = PreferencesFormat::fromBase64(value);
+                } else if (matches(key, QStringLiteral("PrinterSetup"))) {
+                    Prefs_PrinterSettings = PreferencesFormat::fromBase64(value);
+                } else if (matches(key, QStringLiteral("Numbers_CurrencySymbol"))) {
+                    Prefs_Numbers_CurrencySymbol = value;
+                } else if (matches(key, QStringLiteral("Recent_Document"))) {
+                    const QString stored = QString::fromUtf8(PreferencesFormat::bytesFromBase64(value));
+                    if (!stored.isEmpty())
+                        Interface_UpdateRecentItemMenu(stored);
+                } else {
+                    for (const IntegerKey &candidate : integers) {
+                        if (matches(key, QLatin1String(candidate.key))) {
+                            *candidate.target = readInteger(value);
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+
+        // An older layout: its page setup is not ours to read; write the
+        // file anew in the current one.
+        if (fileVersion < kCurrentFileVersion) {
+            Prefs_PrinterSettings.clear();
+            Prefs_Save();
+        }
+    });
+}
+
+void Main::Prefs_Save()
+{
+    catchUnexpected(QStringLiteral("[Prefs_Save]"), ExceptionReport::LineBreak, [this] {
+        const QString path = preferencesFilePath();
+        if (path.isEmpty())
+            throw NilObjectException();
+
+        using PreferencesFormat::line;
+        using PreferencesFormat::toBase64;
+        QByteArray contents;
+        contents += line(QStringLiteral("FileVersion"), integer(Prefs_FileVersion));
+        contents += line(QStringLiteral("LaunchCount"), integer(moReview::LaunchCount));
+        contents += line(QStringLiteral("Reviewed"), moReview::Reviewed ? QStringLiteral("1") : QStringLiteral("0"));
+        contents += line(QStringLiteral("Review_Title"), toBase64(moReview::Review_Title));
+        contents += line(QStringLiteral("Review_Text"), toBase64(moReview::Review_Text));
+        contents += line(QStringLiteral("CheckForUpdatesAtLaunch"), integer(Prefs_CheckForUpdatesAtLaunch));
+        contents += line(QStringLiteral("LastUpdateCheckDate"), integer(Prefs_LastUpdateCheckDate));
+        contents += line(QStringLiteral("PrinterSetup"), toBase64(Prefs_PrinterSettings));
+        contents += line(QStringLiteral("WindowLeft"), integer(Prefs_Window_Left));
+        contents += line(QStringLiteral("WindowTop"), integer(Prefs_Window_Top));
+        contents += line(QStringLiteral("WindowHeight"), integer(Prefs_Window_Height));
+        contents += line(QStringLiteral("WindowWidth"), integer(Prefs_Window_Width));
+        contents += line(QStringLiteral("KnowledgeBaseWindow_Top"), integer(Prefs_KnowledgeBaseWindow_Top));
+        contents += line(QStringLiteral("KnowledgeBaseWindow_Left"), integer(Prefs_KnowledgeBaseWindow_Left));
+        contents += line(QStringLiteral("KnowledgeBaseWindow_Width"), integer(Prefs_KnowledgeBaseWindow_Width));
+        contents += line(QStringLiteral("KnowledgeBaseWindow_Height"), integer(Prefs_KnowledgeBaseWindow_Height));
+        contents += line(QStringLiteral("KnowledgeBaseWindow_Splitter_Top"), integer(Prefs_KnowledgeBaseWindow_Splitter_Top));
+        contents += line(QStringLiteral("Numbers_UseThousandsSeparator"), integer(Prefs_Numbers_UseThousandsSeparator));
+        contents += line(QStringLiteral("Numbers_DisplayDecimalPlaces"), integer(Prefs_Numbers_DisplayDecimalPlaces));
+        contents += line(QStringLiteral("Numbers_DisplayCurrencySymbol"), integer(Prefs_Numbers_DisplayCurrencySymbol));
+        contents += line(QStringLiteral("Numbers_CurrencySymbol"), PreferencesFormat::singleLine(Prefs_Numbers_CurrencySymbol));
+        contents += line(QStringLiteral("Numbers_SymbolPosition"), integer(Prefs_Numbers_SymbolPosition));
+        contents += line(QStringLiteral("DefaultPeriod"), integer(Prefs_DefaultPeriod));
+        contents += line(QStringLiteral("DefaultInterestType"), integer(Prefs_DefaultInterestType));
+        contents += line(QStringLiteral("DefaultCompounding"), integer(Prefs_DefaultCompounding));
+        contents += recentDocumentLines();
+
+        // A failed write leaves the previous file whole.
+        if (!writeWhole(path, contents))
+            qWarning("Brellum: the preferences could not be written to %s", qPrintable(path));
+    });
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+// The program's start: hands its files to a running Brellum when there is
+// one, otherwise builds the file types, the application object and the
+// menu bar, registers the commands and runs the event loop, which opens
+// with the application's Opening and then the launch's documents or a new
+// window. Returns the program's exit code.
+//
+// `afterFirstWindow`, when given, runs on the event loop once the launch's
+// windows are up (the start-up benchmark uses it to end the run there).
+#include <functional>
+
+int runApplication(int argc, char *argv[], std::function<void()> afterFirstWindow = {});

@@ -1,0 +1,308 @@
+// Speed and memory of the loan computation: the solver, generating the
+// schedule into its model, sorting the model and formatting its cells,
+// each beside the plain reference it is measured against. The program ends
+// with a table of ratios worked out from this one run (medians when run
+// with --benchmark_repetitions), since absolute times on a shared machine
+// say little.
+
+#include "loan/cents.h"
+#include "loan/loanschedule.h"
+#include "loan/loansolver.h"
+#include "loan/schedulemodel.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// A weekly loan that can run to a million payments: 100,000,000 at a
+// small rate per week, so that interest and principal change every row.
+constexpr double kAmount = 1e8;
+constexpr double kRate = 2e-6;
+constexpr int kPerYear = 52;
+const CarryDate kStart(2025, 1, 15);
+
+double payFor(qint64 payments)
+{
+    return LoanMoney::roundToCents(
+        LoanSolver::Loan_GetTerm(kAmount, kRate, payments, LoanSolver::kPaymentAtEnd));
+}
+
+// ---- The solver -----------------------------------------------------------
+
+void BM_SolveForInstalment(benchmark::State &state)
+{
+    LoanSolver::LoanInput in;
+    in.amount = 100000;
+    in.ratePercent = 6;
+    in.years = 30;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoanSolver::solve(in).pay);
+}
+BENCHMARK(BM_SolveForInstalment);
+
+void BM_SolveForTermRaisingInstalment(benchmark::State &state)
+{
+    // The typed instalment is 331 units short of a term under 90 years.
+    LoanSolver::LoanInput in;
+    in.amount = 100000;
+    in.ratePercent = 5;
+    in.instalment = 100;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoanSolver::solve(in).payments);
+}
+BENCHMARK(BM_SolveForTermRaisingInstalment);
+
+void BM_SolveForTermBillionsShort(benchmark::State &state)
+{
+    // Several billion units short: a loop of single steps would take
+    // minutes; the bounded search takes about a hundred steps.
+    LoanSolver::LoanInput in;
+    in.amount = 1e12;
+    in.ratePercent = 5;
+    in.instalment = 1;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoanSolver::solve(in).payments);
+}
+BENCHMARK(BM_SolveForTermBillionsShort);
+
+// ---- Generating the schedule ---------------------------------------------
+
+// The reference: the same rows computed the same way and stored in a
+// plain vector, nothing else.
+struct BareRow
+{
+    double principal;
+    double interest;
+    double balance;
+    qint32 day;
+};
+
+void BM_BareLoop(benchmark::State &state)
+{
+    const qint64 payments = state.range(0);
+    const double pay = payFor(payments);
+    for (auto _ : state) {
+        std::vector<BareRow> rows;
+        rows.reserve(size_t(payments));
+        CarryDate date = kStart;
+        double balance = kAmount;
+        for (qint64 k = 0; k < payments; ++k) {
+            const double before = balance;
+            const double interest = LoanMoney::roundToCents(balance * kRate);
+            double principal = pay - interest;
+            balance = before - principal;
+            if (k + 1 == payments && balance != 0) {
+                principal = before;
+                balance = 0;
+            }
+            LoanSchedule::advance(date, kPerYear);
+            rows.push_back({principal, interest, balance, qint32(date.toDate().toJulianDay())});
+        }
+        benchmark::DoNotOptimize(rows.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * payments);
+}
+BENCHMARK(BM_BareLoop)->Arg(360)->Arg(36500)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+void BM_GenerateModel(benchmark::State &state)
+{
+    const qint64 payments = state.range(0);
+    const double pay = payFor(payments);
+    ScheduleModel model;
+    for (auto _ : state) {
+        model.setSchedule(LoanSchedule::generate(pay, payments, kStart, kAmount, kRate, kPerYear));
+        benchmark::DoNotOptimize(model.rowCount());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * payments);
+    state.counters["bytes_per_row"] = double(model.bytesHeld()) / double(payments);
+    model.sort(ScheduleModel::BalanceColumn);
+    state.counters["bytes_per_row_sorted"] = double(model.bytesHeld()) / double(payments);
+}
+BENCHMARK(BM_GenerateModel)->Arg(360)->Arg(36500)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// ---- Sorting the model ----------------------------------------------------
+
+void BM_SortModel(benchmark::State &state)
+{
+    const int column = int(state.range(0));
+    const auto order = state.range(1) ? Qt::DescendingOrder : Qt::AscendingOrder;
+    constexpr qint64 payments = 1000000;
+    const LoanSchedule schedule = LoanSchedule::generate(payFor(payments), payments, kStart,
+                                                         kAmount, kRate, kPerYear);
+    ScheduleModel model;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.setSchedule(schedule); // back to payment order
+        state.ResumeTiming();
+        model.sort(column, order);
+        benchmark::DoNotOptimize(model.scheduleRow(0));
+    }
+    state.SetItemsProcessed(state.iterations() * payments);
+}
+BENCHMARK(BM_SortModel)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})
+    ->ArgNames({"column", "descending"})
+    ->Unit(benchmark::kMillisecond);
+
+// ---- Formatting cells -----------------------------------------------------
+
+constexpr qint64 kFormatRows = 1000000;
+
+const ScheduleModel &formattingModel()
+{
+    static ScheduleModel *model = [] {
+        auto *m = new ScheduleModel;
+        m->setSchedule(LoanSchedule::generate(payFor(kFormatRows), kFormatRows, kStart, kAmount,
+                                              kRate, kPerYear));
+        m->setNumberFormat(QStringLiteral("###,###,##0.00"));
+        return m;
+    }();
+    return *model;
+}
+
+// The reference: the locale's own fixed two-decimal text of each balance.
+void BM_QLocaleToString(benchmark::State &state)
+{
+    const LoanSchedule &schedule = formattingModel().schedule();
+    const QLocale locale;
+    for (auto _ : state) {
+        for (qsizetype r = 0; r < schedule.size(); ++r) {
+            QString text = locale.toString(schedule.balance(r), 'f', 2);
+            benchmark::DoNotOptimize(text.constData());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFormatRows);
+}
+BENCHMARK(BM_QLocaleToString)->Unit(benchmark::kMillisecond);
+
+// A cell as a view asks for it: index, data(), the mask, a QVariant.
+void BM_FormatCell(benchmark::State &state)
+{
+    const int column = int(state.range(0));
+    const ScheduleModel &model = formattingModel();
+    for (auto _ : state) {
+        for (int r = 0; r < model.rowCount(); ++r) {
+            QVariant text = model.data(model.index(r, column));
+            benchmark::DoNotOptimize(text.constData());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kFormatRows);
+}
+BENCHMARK(BM_FormatCell)
+    ->Arg(ScheduleModel::BalanceColumn)
+    ->Arg(ScheduleModel::InterestShareColumn)
+    ->Arg(ScheduleModel::DateColumn)
+    ->ArgName("column")
+    ->Unit(benchmark::kMillisecond);
+
+// ---- The ratios -----------------------------------------------------------
+
+// Prints the usual table, then the goals as ratios of this run's figures.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    // Colours only on a terminal, so that the figures can be kept in a file.
+    RatioReporter()
+        : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (!median && !single)
+                continue;
+            const std::string name = run.run_name.str();
+            m_seconds[name] = run.GetAdjustedRealTime()
+                / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            for (const auto &[key, counter] : run.counters)
+                m_counters[name + ":" + key] = counter.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nGoals, as ratios of this run:\n");
+        for (const char *rows : {"360", "36500", "1000000"}) {
+            ratio(std::string("generating the model / bare loop, ") + rows + " rows",
+                  std::string("BM_GenerateModel/") + rows, std::string("BM_BareLoop/") + rows,
+                  1.3);
+        }
+        double worst = 0;
+        std::string worstName;
+        for (const auto &[name, seconds] : m_seconds) {
+            if (name.rfind("BM_SortModel/", 0) == 0 && seconds > worst) {
+                worst = seconds;
+                worstName = name;
+            }
+        }
+        if (!worstName.empty())
+            ratio("slowest sort of 1,000,000 rows / generating them",
+                  worstName, "BM_GenerateModel/1000000", 10);
+        if (!worstName.empty())
+            std::printf("    (the slowest sort: %s)\n", worstName.c_str());
+        ratio("formatting an amount cell / QLocale::toString(v, 'f', 2)",
+              "BM_FormatCell/column:5", "BM_QLocaleToString", 2);
+        ratio("formatting a share cell / QLocale::toString(v, 'f', 2)",
+              "BM_FormatCell/column:6", "BM_QLocaleToString", 0);
+        ratio("formatting a date cell / QLocale::toString(v, 'f', 2)",
+              "BM_FormatCell/column:1", "BM_QLocaleToString", 0);
+        const auto held = m_counters.find("BM_GenerateModel/1000000:bytes_per_row");
+        const auto sorted = m_counters.find("BM_GenerateModel/1000000:bytes_per_row_sorted");
+        if (held != m_counters.end() && sorted != m_counters.end())
+            std::printf("  %-72s %6.1f / %.1f  (goal <= 40)\n",
+                        "bytes held per row, unsorted / sorted", held->second, sorted->second);
+        std::fflush(stdout);
+    }
+
+private:
+    void ratio(const std::string &label, const std::string &measured, const std::string &reference,
+               double goal)
+    {
+        const auto a = m_seconds.find(measured);
+        const auto b = m_seconds.find(reference);
+        if (a == m_seconds.end() || b == m_seconds.end() || b->second <= 0)
+            return;
+        const double value = a->second / b->second;
+        if (goal > 0)
+            std::printf("  %-72s %6.2fx  (goal <= %.1fx: %s)\n", label.c_str(), value, goal,
+                        value <= goal ? "met" : "MISSED");
+        else
+            std::printf("  %-72s %6.2fx  (for information)\n", label.c_str(), value);
+    }
+
+    std::map<std::string, double> m_seconds;
+    std::map<std::string, double> m_counters;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

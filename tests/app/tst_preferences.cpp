@@ -1,0 +1,376 @@
+#include "app/mainapp.h"
+#include "app/preferencesformat.h"
+#include "menus/crecentmenuitem.h"
+#include "support/appfixture.h"
+#include "support/moreview.h"
+#include "support/scriptedinteraction.h"
+#include "support/testmain.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &contents)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(contents);
+}
+
+const QByteArray kFirstRun = "\\FileVersion=\t2\n"
+                             "\\CheckForUpdatesAtLaunch=\t-1\n"
+                             "\\LastUpdateCheckDate=\t0\n"
+                             "\\PrinterSetup=\n"
+                             "\\WindowLeft=\t0\n"
+                             "\\WindowTop=\t0\n"
+                             "\\WindowHeight=\t0\n"
+                             "\\WindowWidth=\t0\n"
+                             "\\Numbers_UseThousandsSeparator=\t1\n"
+                             "\\Numbers_DisplayDecimalPlaces=\t2\n"
+                             "\\Numbers_DisplayCurrencySymbol=\t0\n"
+                             "\\Numbers_CurrencySymbol=\t\n"
+                             "\\Numbers_SymbolPosition=\t0\n"
+                             "\\DefaultPeriod=\t2\n"
+                             "\\DefaultInterestType=\t0\n"
+                             "\\DefaultCompounding=\t3\n";
+
+// The keys a save writes, in order.
+const QStringList kSavedKeys = {
+    "FileVersion", "LaunchCount", "Reviewed", "Review_Title", "Review_Text", "CheckForUpdatesAtLaunch",
+    "LastUpdateCheckDate", "PrinterSetup", "WindowLeft", "WindowTop", "WindowHeight", "WindowWidth",
+    "KnowledgeBaseWindow_Top", "KnowledgeBaseWindow_Left", "KnowledgeBaseWindow_Width",
+    "KnowledgeBaseWindow_Height", "KnowledgeBaseWindow_Splitter_Top", "Numbers_UseThousandsSeparator",
+    "Numbers_DisplayDecimalPlaces", "Numbers_DisplayCurrencySymbol", "Numbers_CurrencySymbol",
+    "Numbers_SymbolPosition", "DefaultPeriod", "DefaultInterestType", "DefaultCompounding"};
+
+QStringList keysOf(const QByteArray &contents)
+{
+    QStringList keys;
+    for (const auto &line : PreferencesFormat::parse(contents))
+        keys << line.keyField.mid(1).chopped(1);
+    return keys;
+}
+
+} // namespace
+
+class PreferencesTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void firstRunWritesSixteenLines();
+    void launchCountWaitsForASave();
+    void oddFiles_data();
+    void oddFiles();
+    void upgradeRewritesAtOnce_data();
+    void upgradeRewritesAtOnce();
+    void saveWritesEveryKeyInOrder();
+    void currencySymbolCannotBreakTheFile();
+    void recentDocumentsRoundTrip();
+    void deletedFileIsWrittenAgain();
+    void failedSaveKeepsTheOldFile();
+    void missingFolderStillSetsDefaults();
+    void migration_data();
+    void migration();
+};
+
+void PreferencesTest::firstRunWritesSixteenLines()
+{
+    AppFixture fixture;
+    fixture.open();
+    QCOMPARE(readAll(fixture.preferencesFile()), kFirstRun);
+    Main &app = fixture.app();
+    QCOMPARE(app.Prefs_CheckForUpdatesAtLaunch, -1);
+    QCOMPARE(app.Prefs_DefaultPeriod, 2);
+    QCOMPARE(app.Prefs_DefaultCompounding, 3);
+    QCOMPARE(app.Prefs_Numbers_DisplayDecimalPlaces, 2);
+    QCOMPARE(moReview::LaunchCount, 1);
+    QVERIFY(app.RecentMenuItem.isEmpty());
+    QCOMPARE(app.OpenedDoc.size(), 1);
+    QCOMPARE(app.WindowMenuItem.size(), 1);
+    QCOMPARE(app.WindowPtr.size(), 1);
+    QCOMPARE(app.Prefs_NumberFormatStr, QStringLiteral("###,###,##0.00"));
+    QCOMPARE(app.Prefs_ExportDelimiter, QStringLiteral("\t"));
+    QCOMPARE(app.Window_Number, -1);
+    QVERIFY(app.Startingup);
+
+    app.Prefs_Save();
+    QVERIFY(readAll(fixture.preferencesFile()).contains("\\LaunchCount=\t1\n"));
+}
+
+void PreferencesTest::launchCountWaitsForASave()
+{
+    AppFixture fixture;
+    writeAll(fixture.preferencesFile(), "\\FileVersion=\t2\n\\LaunchCount=\t41\n");
+    fixture.open();
+    QCOMPARE(moReview::LaunchCount, 42);
+    QVERIFY(readAll(fixture.preferencesFile()).contains("\\LaunchCount=\t41\n"));
+    fixture.app().Prefs_Save();
+    QVERIFY(readAll(fixture.preferencesFile()).contains("\\LaunchCount=\t42\n"));
+}
+
+void PreferencesTest::oddFiles_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<qint64>("period");
+    QTest::addColumn<qint64>("checkAtLaunch");
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<bool>("reviewed");
+
+    const QByteArray v2 = "\\FileVersion=\t2\n";
+    QTest::newRow("CR line ends") << QByteArray("\\FileVersion=\t2\r\\DefaultPeriod=\t5\r") << 5ll << -1ll << "" << false;
+    QTest::newRow("CRLF line ends") << QByteArray("\\FileVersion=\t2\r\n\\DefaultPeriod=\t5\r\n") << 5ll << -1ll << "" << false;
+    QTest::newRow("upper-case keys") << v2 + "\\DEFAULTPERIOD=\t6\n" << 6ll << -1ll << "" << false;
+    QTest::newRow("last duplicate wins") << v2 + "\\DefaultPeriod=\t6\n\\DefaultPeriod=\t7\n" << 7ll << -1ll << "" << false;
+    QTest::newRow("value without TAB") << v2 + "\\DefaultPeriod=5\n" << 2ll << -1ll << "" << false;
+    QTest::newRow("second TAB") << v2 + "\\DefaultPeriod=\t5\tmore\n" << 5ll << -1ll << "" << false;
+    QTest::newRow("leading blank") << v2 + " \\DefaultPeriod=\t5\n" << 2ll << -1ll << "" << false;
+    QTest::newRow("decimal truncated") << v2 + "\\DefaultPeriod=\t2.9\n" << 2ll << -1ll << "" << false;
+    QTest::newRow("1e30 clamps") << v2 + "\\DefaultPeriod=\t1e30\n" << std::numeric_limits<qint64>::max() << -1ll << "" << false;
+    QTest::newRow("letters read as 0") << v2 + "\\DefaultPeriod=\tabc\n" << 0ll << -1ll << "" << false;
+    QTest::newRow("empty check value is 0") << v2 + "\\CheckForUpdatesAtLaunch=\t\n" << 2ll << 0ll << "" << false;
+    QTest::newRow("-1 read back") << v2 + "\\CheckForUpdatesAtLaunch=\t-1\n" << 2ll << -1ll << "" << false;
+    QTest::newRow("symbol with blanks") << v2 + "\\Numbers_CurrencySymbol=\t kr \n" << 2ll << -1ll << " kr " << false;
+    QTest::newRow("symbol cut at a TAB") << v2 + "\\Numbers_CurrencySymbol=\tkr\tX\n" << 2ll << -1ll << "kr" << false;
+    QTest::newRow("reviewed 1") << v2 + "\\Reviewed=\t1\n" << 2ll << -1ll << "" << true;
+    QTest::newRow("reviewed in letters") << v2 + "\\Reviewed=\ttrue\n" << 2ll << -1ll << "" << false;
+    QTest::newRow("bad Base64") << v2 + "\\Review_Title=\t@@@\n" << 2ll << -1ll << "" << false;
+    QTest::newRow("empty file") << QByteArray() << 2ll << -1ll << "" << false;
+    QTest::newRow("NUL bytes") << QByteArray(300, '\0') << 2ll << -1ll << "" << false;
+    QTest::newRow("binary") << QByteArray("\xff\xfe\x00\\DefaultPeriod=\t\xc3\x28", 14) << 2ll << -1ll << "" << false;
+}
+
+void PreferencesTest::oddFiles()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(qint64, period);
+    QFETCH(qint64, checkAtLaunch);
+    QFETCH(QString, symbol);
+    QFETCH(bool, reviewed);
+
+    AppFixture fixture;
+    writeAll(fixture.preferencesFile(), contents);
+    fixture.open();
+    Main &app = fixture.app();
+    QCOMPARE(app.Prefs_DefaultPeriod, period);
+    QCOMPARE(app.Prefs_CheckForUpdatesAtLaunch, checkAtLaunch);
+    QCOMPARE(app.Prefs_Numbers_CurrencySymbol, symbol);
+    QCOMPARE(moReview::Reviewed, reviewed);
+
+    // Whatever was read, the next save writes a sound file of every key.
+    app.Prefs_Save();
+    const QByteArray written = readAll(fixture.preferencesFile());
+    QCOMPARE(keysOf(written), kSavedKeys);
+    QVERIFY(written.endsWith('\n'));
+    QVERIFY(!written.contains('\r'));
+}
+
+void PreferencesTest::upgradeRewritesAtOnce_data()
+{
+    QTest::addColumn<QByteArray>("versionLine");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("no version line") << QByteArray() << true;
+    QTest::newRow("version 1") << QByteArray("\\FileVersion=\t1\n") << true;
+    QTest::newRow("version 1.9") << QByteArray("\\FileVersion=\t1.9\n") << true;
+    QTest::newRow("version empty") << QByteArray("\\FileVersion=\t\n") << true;
+    QTest::newRow("version lower case") << QByteArray("\\fileversion=\t2\n") << false;
+    QTest::newRow("version 2.5") << QByteArray("\\FileVersion=\t2.5\n") << false;
+    QTest::newRow("version 10") << QByteArray("\\FileVersion=\t10\n") << false;
+}
+
+void PreferencesTest::upgradeRewritesAtOnce()
+{
+    QFETCH(QByteArray, versionLine);
+    QFETCH(bool, rewritten);
+
+    AppFixture fixture;
+    const QByteArray old = versionLine + "\\PrinterSetup=\t" + QByteArray("old setup").toBase64()
+                           + "\n\\DefaultPeriod=\t4\n";
+    writeAll(fixture.preferencesFile(), old);
+    fixture.open();
+    Main &app = fixture.app();
+    QCOMPARE(app.Prefs_DefaultPeriod, 4);
+    const QByteArray now = readAll(fixture.preferencesFile());
+    if (rewritten) {
+        QCOMPARE(app.Prefs_PrinterSettings, QString());
+        QCOMPARE(keysOf(now), kSavedKeys);
+        QVERIFY(now.startsWith("\\FileVersion=\t2\n"));
+        QVERIFY(now.contains("\\DefaultPeriod=\t4\n"));
+    } else {
+        QCOMPARE(app.Prefs_PrinterSettings, QStringLiteral("old setup"));
+        QCOMPARE(now, old);
+    }
+}
+
+void PreferencesTest::saveWritesEveryKeyInOrder()
+{
+    AppFixture fixture;
+    fixture.open();
+    Main &app = fixture.app();
+    moReview::Review_Title = QString::fromUtf8("Très bien\nzweite Zeile");
+    moReview::Reviewed = true;
+    app.Prefs_PrinterSettings = QStringLiteral("setup text");
+    app.Prefs_KnowledgeBaseWindow_Splitter_Top = 123;
+    app.Prefs_Window_Left = -40;
+    app.Prefs_Save();
+    const QByteArray written = readAll(fixture.preferencesFile());
+    QCOMPARE(keysOf(written), kSavedKeys);
+    QVERIFY(written.contains("\\Reviewed=\t1\n"));
+    QVERIFY(written.contains("\\Review_Title=\t" + moReview::Review_Title.toUtf8().toBase64() + "\n"));
+    QVERIFY(written.contains("\\KnowledgeBaseWindow_Splitter_Top=\t123\n"));
+    QVERIFY(written.contains("\\WindowLeft=\t-40\n"));
+
+    // And it reads back as the same values.
+    AppFixture again;
+    writeAll(again.preferencesFile(), written);
+    again.open();
+    QCOMPARE(moReview::Review_Title, QString::fromUtf8("Très bien\nzweite Zeile"));
+    QCOMPARE(moReview::Reviewed, true);
+    QCOMPARE(again.app().Prefs_PrinterSettings, QStringLiteral("setup text"));
+    QCOMPARE(again.app().Prefs_Window_Left, -40);
+}
+
+void PreferencesTest::currencySymbolCannotBreakTheFile()
+{
+    AppFixture fixture;
+    fixture.open();
+    fixture.app().Prefs_Numbers_CurrencySymbol = QStringLiteral("kr\n\\DefaultPeriod=\t9\t\r");
+    fixture.app().Prefs_Save();
+    const QByteArray written = readAll(fixture.preferencesFile());
+    QCOMPARE(keysOf(written), kSavedKeys);
+    QVERIFY(written.contains("\\DefaultPeriod=\t2\n"));
+}
+
+void PreferencesTest::recentDocumentsRoundTrip()
+{
+    AppFixture fixture;
+    const QString folder = fixture.configRoot() + QStringLiteral("/docs");
+    QDir().mkpath(folder);
+    QStringList files;
+    for (const char *name : {"C.loan", "B.loan", "A.loan"}) {
+        files << folder + QLatin1Char('/') + QLatin1String(name);
+        writeAll(files.last(), "x");
+    }
+    const QString gone = folder + QStringLiteral("/Gone.loan");
+    QByteArray contents = "\\FileVersion=\t2\n";
+    // Oldest first: C, then a file that no longer exists, then B, A, and B again.
+    for (const QString &path : {files.at(0), gone, files.at(1), files.at(2), files.at(1)})
+        contents += "\\Recent_Document=\t" + path.toUtf8().toBase64() + "\n";
+    writeAll(fixture.preferencesFile(), contents);
+    fixture.open();
+
+    Main &app = fixture.app();
+    QStringList visible;
+    for (cRecentMenuItem *entry : app.RecentMenuItem) {
+        if (entry->isVisible())
+            visible << MenuItems::text(entry);
+    }
+    QCOMPARE(visible, QStringList({"B", "A", "C"}));
+    QCOMPARE(app.RecentMenuItem.size(), 4); // B's older entry stays, hidden
+
+    app.Prefs_Save();
+    QStringList saved;
+    for (const auto &line : PreferencesFormat::parse(readAll(fixture.preferencesFile()))) {
+        if (PreferencesFormat::matches(line.keyField, QStringLiteral("Recent_Document")))
+            saved << QFileInfo(PreferencesFormat::fromBase64(line.value)).fileName();
+    }
+    QCOMPARE(saved, QStringList({"C.loan", "A.loan", "B.loan"}));
+}
+
+void PreferencesTest::deletedFileIsWrittenAgain()
+{
+    AppFixture fixture;
+    fixture.open();
+    fixture.app().Prefs_DefaultPeriod = 8;
+    QVERIFY(QFile::remove(fixture.preferencesFile()));
+    fixture.app().Prefs_Save();
+    const QByteArray written = readAll(fixture.preferencesFile());
+    QCOMPARE(keysOf(written), kSavedKeys);
+    QVERIFY(written.contains("\\DefaultPeriod=\t8\n"));
+}
+
+void PreferencesTest::failedSaveKeepsTheOldFile()
+{
+    if (::geteuid() == 0)
+        QSKIP("A read-only folder does not stop the superuser from writing");
+    AppFixture fixture;
+    fixture.open();
+    const QByteArray before = readAll(fixture.preferencesFile());
+    const QString folder = QFileInfo(fixture.preferencesFile()).absolutePath();
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    fixture.app().Prefs_DefaultPeriod = 9;
+    fixture.app().Prefs_Save();
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(readAll(fixture.preferencesFile()), before);
+}
+
+void PreferencesTest::missingFolderStillSetsDefaults()
+{
+    ScriptedInteraction seam;
+    AppFixture fixture;
+    Main &app = fixture.app();
+    app.Folder_Prefs.clear();
+    app.Prefs_Load();
+    QCOMPARE(seam.count(QStringLiteral("messageBox")), 1);
+    QCOMPARE(seam.calls().first().texts.first(), QStringLiteral("[Prefs_Load]\nNil Object Exception"));
+    QCOMPARE(app.Prefs_DefaultCompounding, 3);
+    QCOMPARE(app.Prefs_CheckForUpdatesAtLaunch, -1);
+    app.Prefs_Save();
+    QCOMPARE(seam.calls().last().texts.first(), QStringLiteral("[Prefs_Save]\nNil Object Exception"));
+}
+
+void PreferencesTest::migration_data()
+{
+    QTest::addColumn<QByteArray>("oldContents");
+    QTest::addColumn<bool>("newExists");
+    QTest::addColumn<bool>("oldRemains");
+
+    QTest::newRow("old file only") << QByteArray("\\DefaultPeriod=\t7\r") << false << false;
+    QTest::newRow("both files") << QByteArray("\\DefaultPeriod=\t7\r") << true << true;
+    QTest::newRow("empty old file") << QByteArray() << false << false;
+}
+
+void PreferencesTest::migration()
+{
+    QFETCH(QByteArray, oldContents);
+    QFETCH(bool, newExists);
+    QFETCH(bool, oldRemains);
+
+    AppFixture fixture;
+    const QString oldPath = fixture.configRoot() + QStringLiteral("/Brellum Preferences");
+    writeAll(oldPath, oldContents);
+    const QByteArray current = "\\FileVersion=\t2\n\\DefaultPeriod=\t3\n";
+    if (newExists)
+        writeAll(fixture.preferencesFile(), current);
+
+    Main &app = fixture.app();
+    app.Prefs_CreateFolders();
+    QCOMPARE(app.Folder_Prefs, fixture.configRoot() + QStringLiteral("/Orvanto/Brellum"));
+    app.Prefs_CopyOldFiles();
+    QCOMPARE(QFileInfo::exists(oldPath), oldRemains);
+    if (newExists)
+        QCOMPARE(readAll(fixture.preferencesFile()), current);
+    else
+        QCOMPARE(readAll(fixture.preferencesFile()), oldContents);
+
+    // The migrated file has no version line: it is read and rewritten.
+    app.Prefs_Load();
+    if (!newExists && !oldContents.isEmpty())
+        QCOMPARE(app.Prefs_DefaultPeriod, 7);
+    QVERIFY(readAll(fixture.preferencesFile()).startsWith("\\FileVersion=\t2\n"));
+}
+
+BRELLUM_TEST(PreferencesTest)
+#include "tst_preferences.moc"

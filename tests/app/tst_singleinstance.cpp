@@ -1,0 +1,110 @@
+#include "platform/singleinstance.h"
+#include "support/testmain.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A second start of the program hands its work to the first one.
+class SingleInstanceTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void secondStartHandsOverItsFiles();
+    void secondStartWithoutFilesAsksToReopen();
+    void nobodyListening();
+    void staleSocketIsReplaced();
+
+private:
+    // Runs the real program as the second start, in its own runtime folder.
+    int runSecondStart(const QString &runtime, const QStringList &arguments, const QString &workingDirectory = {});
+};
+
+int SingleInstanceTest::runSecondStart(const QString &runtime, const QStringList &arguments,
+                                       const QString &workingDirectory)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(environment);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.start(QStringLiteral(BRELLUM_BINARY_DIR "/brellum"), arguments);
+    if (!process.waitForStarted(5000))
+        return -1;
+    // The first instance answers from this event loop, so keep it turning.
+    QElapsedTimer timer;
+    timer.start();
+    while (process.state() != QProcess::NotRunning && timer.elapsed() < 15000)
+        QTest::qWait(20);
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+        return -2;
+    }
+    return process.exitCode();
+}
+
+void SingleInstanceTest::secondStartHandsOverItsFiles()
+{
+    QTemporaryDir runtime;
+    SingleInstance first(runtime.filePath(QStringLiteral("brellum.socket")));
+    QVERIFY(first.listen());
+    QSignalSpy opened(&first, &SingleInstance::filesOpened);
+    QSignalSpy reopen(&first, &SingleInstance::reopenRequested);
+
+    QTemporaryDir documents;
+    const int code = runSecondStart(runtime.path(), {QStringLiteral("Budget.loan"), QStringLiteral("/tmp/Other.loan")},
+                                    documents.path());
+    QCOMPARE(code, 0);
+    QTRY_COMPARE(opened.count(), 1);
+    QCOMPARE(reopen.count(), 0);
+    // Relative names arrive as absolute paths of the second start's folder.
+    QCOMPARE(opened.first().first().toStringList(),
+             QStringList({documents.filePath(QStringLiteral("Budget.loan")), QStringLiteral("/tmp/Other.loan")}));
+}
+
+void SingleInstanceTest::secondStartWithoutFilesAsksToReopen()
+{
+    QTemporaryDir runtime;
+    SingleInstance first(runtime.filePath(QStringLiteral("brellum.socket")));
+    QVERIFY(first.listen());
+    QSignalSpy opened(&first, &SingleInstance::filesOpened);
+    QSignalSpy reopen(&first, &SingleInstance::reopenRequested);
+    QCOMPARE(runSecondStart(runtime.path(), {}), 0);
+    QTRY_COMPARE(reopen.count(), 1);
+    QCOMPARE(opened.count(), 0);
+}
+
+void SingleInstanceTest::nobodyListening()
+{
+    QTemporaryDir runtime;
+    QVERIFY(!SingleInstance::handOver(runtime.filePath(QStringLiteral("brellum.socket")), {}, 500));
+}
+
+void SingleInstanceTest::staleSocketIsReplaced()
+{
+    QTemporaryDir runtime;
+    const QString name = runtime.filePath(QStringLiteral("brellum.socket"));
+    // What a crashed instance leaves behind: the name is taken, nobody answers.
+    QFile stale(name);
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.close();
+
+    SingleInstance first(name);
+    QVERIFY(first.listen());
+    QSignalSpy reopen(&first, &SingleInstance::reopenRequested);
+    QCOMPARE(runSecondStart(runtime.path(), {}), 0);
+    QTRY_COMPARE(reopen.count(), 1);
+
+    // While it runs, a second listener on the same name gives way.
+    SingleInstance second(name);
+    QVERIFY(!second.listen());
+}
+
+BRELLUM_TEST(SingleInstanceTest)
+#include "tst_singleinstance.moc"
