@@ -137,11 +137,13 @@ bool cancelClosing(DocumentWindow &window, bool appQuitting)
     }
 }
 
-void openLoanFile(DocumentWindow &window)
+bool openLoanFile(DocumentWindow &window)
 {
-    catchUnexpected(QStringLiteral("[OpenLoanFile]"), ExceptionReport::LineBreak, [&] {
+    bool read = false;
+    const bool ended = catchUnexpected(QStringLiteral("[OpenLoanFile]"), ExceptionReport::LineBreak, [&] {
         const std::optional<LoanDocumentContent> content =
             LoanDocumentFile::open(window.loanFile());
+        read = content.has_value();
         if (content) {
             window.applyDocument(*content);
             window.setContentGeometry(DocumentPlacement::openedGeometry(
@@ -154,6 +156,7 @@ void openLoanFile(DocumentWindow &window)
         window.computeSilently();
         window.showWindow();
     });
+    return ended && read;
 }
 
 } // namespace DocumentCommands

@@ -93,14 +93,15 @@ bool fileSaveAs(DocumentWindow &window);
 // close only when the save succeeded; a cancelled dialog or a failed save
 // keeps it open and changed. Don't Save lets it close unsaved; Cancel keeps
 // it open and changed.
-bool cancelClosing(DocumentWindow &window, bool appQuitting);
+bool cancelClosing(DocumentWindow &window, bool appQuitting = false);
 
 // Fills a new window from its file, places and sizes it
 // (DocumentPlacement::openedGeometry), clears the changed mark, recomputes
 // silently and shows it. A file that cannot be read gives the file alert and
 // a window with its defaults, recomputed and shown. One of the five
 // unexpected exception kinds ends it with the message "[OpenLoanFile]", a
-// line break and the kind's text; the window then stays hidden.
-void openLoanFile(DocumentWindow &window);
+// line break and the kind's text; the window then stays hidden. Answers
+// whether the document was read into the window.
+bool openLoanFile(DocumentWindow &window);
 
 } // namespace DocumentCommands

@@ -14,7 +14,7 @@ const QString kExtension = QStringLiteral(".loan");
 
 QString beforeExtension(const QString &text)
 {
-    const qsizetype at = text.indexOf(kExtension);
+    const qsizetype at = text.indexOf(kExtension, 0, Qt::CaseInsensitive);
     return at < 0 ? text : text.left(at);
 }
 

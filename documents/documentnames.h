@@ -3,8 +3,8 @@
 #include <QString>
 
 // How a loan document's file name and its window's title follow each other.
-// ".loan" is looked for exactly as written (Linux file names are
-// case-sensitive, and the program always writes it in small letters).
+// ".loan" is found in any letter case, as the application does when it
+// titles an opened document, so "Car.LOAN" is "Car" whichever way it came.
 namespace DocumentNames {
 
 // The name the save dialog proposes on File > Save and File > Save As: the

@@ -542,7 +542,7 @@ void DocumentCommandsTest::openFillsPlacesAndShows()
     QVERIFY(LoanDocumentFile::save(window.file, stored).ok());
     window.changed = true; // as the pop-ups' selection handling leaves it
 
-    DocumentCommands::openLoanFile(window);
+    QVERIFY(DocumentCommands::openLoanFile(window));
     QVERIFY(seam.calls().isEmpty());
     QVERIFY(window.applied.has_value());
     QCOMPARE(window.applied->periodRow, std::optional<int>(7));
@@ -559,7 +559,7 @@ void DocumentCommandsTest::openUnreadableFile()
     FakeWindow window;
     window.changed = false;
     window.file = path(QStringLiteral("gone.loan"));
-    DocumentCommands::openLoanFile(window);
+    QVERIFY(!DocumentCommands::openLoanFile(window));
     QCOMPARE(seam.kinds(), QStringList({"beep", "alert"}));
     QCOMPARE(seam.calls().at(1).alert.explanation, QStringLiteral("Selected file cannot be found."));
     QVERIFY(!window.applied.has_value());
@@ -575,7 +575,7 @@ void DocumentCommandsTest::openStopsOnUnexpectedExceptions()
     window.file = path(QStringLiteral("a.loan"));
     QVERIFY(LoanDocumentFile::save(window.file, sampleLoan()).ok());
     window.throwWhileApplying = true;
-    DocumentCommands::openLoanFile(window);
+    QVERIFY(!DocumentCommands::openLoanFile(window));
     QCOMPARE(seam.kinds(), QStringList{"messageBox"});
     QCOMPARE(seam.calls().first().texts.first(), QStringLiteral("[OpenLoanFile]\nOut of Bounds Exception"));
     QCOMPARE(window.computations, 0);

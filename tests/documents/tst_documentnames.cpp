@@ -45,7 +45,7 @@ void DocumentNamesTest::proposedFileName_data()
         << "Car loan.loan" << "Car loan.loan" << "Car loan";
     QTest::newRow("blank before the extension") << "x .loan" << "x .loan" << "x ";
     QTest::newRow("only the extension") << ".loan" << "untitled.loan" << "";
-    QTest::newRow("other case is not the extension") << "a.LOAN" << "a.LOAN.loan" << "a.LOAN";
+    QTest::newRow("extension in capitals") << "a.LOAN" << "a.loan" << "a";
 }
 
 void DocumentNamesTest::proposedFileName()
@@ -69,6 +69,7 @@ void DocumentNamesTest::titles_data()
     QTest::newRow("twice") << "/home/u/a.loan.loan" << "a" << "a" << "a.loan.loan";
     QTest::newRow("blanks kept by Save, cut by Save As")
         << "/home/u/ Car loan .loan" << " Car loan " << "Car loan" << " Car loan .loan";
+    QTest::newRow("extension in capitals") << "/home/u/Car.LOAN" << "Car" << "Car" << "Car.LOAN";
     QTest::newRow("extension in the folder does not count")
         << "/home/u/x.loan/b.txt" << "b.txt" << "b.txt" << "b.txt";
 }
