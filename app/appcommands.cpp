@@ -30,8 +30,12 @@ void Main::registerMenuHandlers()
         {"AppleCheckForUpdatesMenu", &Main::_AppleCheckForUpdatesMenu_Action},
         {"HelpWhatsNewMenu", &Main::_HelpWhatsNewMenu_Action},
     };
-    for (const auto &[name, handler] : handlers)
-        router.addApplicationHandler(this, QString::fromLatin1(name), [this, handler] { return (this->*handler)(); });
+    // A named copy: clang 14 cannot capture a structured binding.
+    for (const auto &entry : handlers) {
+        const auto handler = entry.second;
+        router.addApplicationHandler(this, QString::fromLatin1(entry.first),
+                                     [this, handler] { return (this->*handler)(); });
+    }
     router.setApplicationEnabler(this, [this] { Event_MenuBarSelected(); });
 }
 

@@ -6,6 +6,7 @@
 #include "menus/menu.h"
 #include "platform/commandrouter.h"
 #include "platform/exceptions.h"
+#include "platform/filefacts.h"
 #include "platform/screens.h"
 #include "support/moreview.h"
 #include "texts/texts.h"
@@ -21,12 +22,6 @@
 #include <cmath>
 
 namespace {
-
-// Replaced by the file facts of the documents layer once it lands.
-bool onRemoteVolume(const QString &)
-{
-    return false;
-}
 
 QString canonical(const QString &path)
 {
@@ -112,7 +107,7 @@ void Main::Document_Create(const QString &file, bool newDocument, bool unused, c
         // recorded, and no Recent Documents entry points at the file.
         return;
     }
-    if (!onRemoteVolume(path))
+    if (!FileFacts::isOnRemoteVolume(path))
         Interface_UpdateRecentItemMenu(path);
     Prefs_Save();
     OpenedDoc.append(window);

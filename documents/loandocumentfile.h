@@ -1,0 +1,56 @@
+#pragma once
+
+#include "documents/loandocument.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// Reading and writing loan documents on disk.
+namespace LoanDocumentFile {
+
+// What became of a save. Every kind but Saved is a failure that the window
+// reports with its error alert and after which it keeps its changed mark;
+// the file on disk is then exactly what it was before.
+struct SaveResult
+{
+    enum Kind {
+        Saved,
+        NoFile,       // no file was named
+        NotWriteable, // the file, or the folder for a new file, may not be written
+        CannotCreate, // the file could not be made, and the system said not why
+        ErrorCode,    // the system's reason, as `code` (FileFacts::errorCodeFor)
+    };
+
+    Kind kind = Saved;
+    int code = 0;   // for ErrorCode: 100..105, or a negated system error number
+    QString folder; // the folder that holds (or would hold) the file, for the alert texts
+
+    bool ok() const { return kind == Saved; }
+};
+
+// Writes the document to `path` through QSaveFile: the new content goes to
+// a temporary file beside it, every write and the flush to disk are checked,
+// and only a complete file replaces the old one. On any failure the old
+// file (if any) stays byte for byte as it was; it is never unlocked, deleted
+// or truncated to retry. The new file takes the old one's permissions; its
+// extended attributes (the user's tags among them) and creation date are the
+// new file's own, so a caller that keeps tags puts them back afterwards
+// (FileFacts::readTags before, FileFacts::writeTags after).
+SaveResult save(const QString &path, const LoanDocument &document);
+SaveResult saveBytes(const QString &path, const QByteArray &bytes);
+
+// Reads the document at `path`. std::nullopt when it cannot be read at all:
+// no name, missing, unreadable, not a regular file (a folder, a pipe, a
+// device). A readable file always gives a content, however damaged.
+std::optional<LoanDocumentContent> open(const QString &path);
+
+// Tests: a failure to simulate. The hook is asked at each stage of every
+// save and answers a system error number to fail that stage with, or 0.
+enum class SaveStage { Open, Write, Sync, Commit };
+using SaveFault = std::function<int(SaveStage stage)>;
+void setSaveFault(SaveFault fault);
+
+} // namespace LoanDocumentFile
