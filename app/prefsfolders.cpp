@@ -2,6 +2,7 @@
 #include "app/mainapp.h"
 
 #include "platform/exceptions.h"
+#include "platform/filefacts.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,8 +31,10 @@ void Main::Prefs_CreateFolders()
             throw NilObjectException();
         Folder_Prefs = QDir(root).filePath(QString::fromLatin1(kMakerFolder));
         QDir().mkpath(Folder_Prefs);
+        FileFacts::unlockOwnFolder(Folder_Prefs);
         Folder_Prefs = QDir(Folder_Prefs).filePath(QString::fromLatin1(kProductFolder));
         QDir().mkpath(Folder_Prefs);
+        FileFacts::unlockOwnFolder(Folder_Prefs);
         // A folder that could not be made is met by whoever uses it next.
     });
 }

@@ -28,6 +28,12 @@ bool isWriteable(const QString &path);
 // for a missing file and on file systems without such attributes.
 bool isLocked(const QString &path);
 
+// Clears the immutable and append-only attributes of one of the program's
+// own folders (the preferences folders), so that the program can write in
+// it. Best effort: without the right to change them nothing happens.
+// Answers whether the folder is free of both afterwards.
+bool unlockOwnFolder(const QString &path);
+
 // The file's creation (birth) time, when the file system records it;
 // std::nullopt otherwise (missing file, older file systems). Linux offers no
 // way to set it, so a saved document gets the creation time of the new file.

@@ -1,5 +1,6 @@
 #include "app/mainapp.h"
 #include "app/preferencesformat.h"
+#include "platform/filefacts.h"
 #include "menus/crecentmenuitem.h"
 #include "support/appfixture.h"
 #include "support/moreview.h"
@@ -11,6 +12,9 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -84,6 +88,7 @@ private slots:
     void missingFolderStillSetsDefaults();
     void migration_data();
     void migration();
+    void lockedFoldersAreUnlocked();
 };
 
 void PreferencesTest::firstRunWritesSixteenLines()
@@ -303,16 +308,36 @@ void PreferencesTest::deletedFileIsWrittenAgain()
 
 void PreferencesTest::failedSaveKeepsTheOldFile()
 {
-    if (::geteuid() == 0)
-        QSKIP("A read-only folder does not stop the superuser from writing");
     AppFixture fixture;
     fixture.open();
     const QByteArray before = readAll(fixture.preferencesFile());
     const QString folder = QFileInfo(fixture.preferencesFile()).absolutePath();
-    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    // Make the folder refuse new files: locked where this account may lock
+    // folders (the superuser ignores permissions), read-only otherwise.
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(fd >= 0);
+    int flags = 0;
+    const bool locked = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+                        && (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (!locked) {
+        if (::geteuid() == 0) {
+            ::close(fd);
+            QSKIP("A read-only folder does not stop the superuser from writing");
+        }
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
+
     fixture.app().Prefs_DefaultPeriod = 9;
     fixture.app().Prefs_Save();
-    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    if (locked) {
+        flags &= ~FS_IMMUTABLE_FL;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+    } else {
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+    ::close(fd);
     QCOMPARE(readAll(fixture.preferencesFile()), before);
 }
 
@@ -370,6 +395,27 @@ void PreferencesTest::migration()
     if (!newExists && !oldContents.isEmpty())
         QCOMPARE(app.Prefs_DefaultPeriod, 7);
     QVERIFY(readAll(fixture.preferencesFile()).startsWith("\\FileVersion=\t2\n"));
+}
+
+void PreferencesTest::lockedFoldersAreUnlocked()
+{
+    AppFixture fixture;
+    const QString maker = fixture.configRoot() + QStringLiteral("/Orvanto");
+    QVERIFY(QDir().mkpath(maker));
+    // Lock the folder the way chattr +i does, when this account may.
+    const int fd = ::open(QFile::encodeName(maker).constData(), O_RDONLY | O_DIRECTORY);
+    QVERIFY(fd >= 0);
+    int flags = 0;
+    const bool locked = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
+                        && (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    ::close(fd);
+    if (!locked)
+        QSKIP("This account or file system cannot lock folders");
+    QVERIFY(FileFacts::isLocked(maker));
+
+    fixture.app().Prefs_CreateFolders();
+    QVERIFY(!FileFacts::isLocked(maker));
+    QVERIFY(QFileInfo(fixture.configRoot() + QStringLiteral("/Orvanto/Brellum")).isDir());
 }
 
 BRELLUM_TEST(PreferencesTest)
