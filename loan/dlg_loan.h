@@ -35,7 +35,7 @@ class cWindowMenuItem;
 // other parts of the program bring).
 //
 // What a document reader or writer uses: the field accessors below (their
-// texts as shown), selectPopupRow() for the four visible pop-ups (it runs
+// texts as shown; setFieldText() to fill one), selectPopupRow() for the four visible pop-ups (it runs
 // the pop-up's selection handling exactly as a user's choice does, so
 // TermsYear, Compounding and the compounding pop-up's enabling follow),
 // then TermsYear and Compounding themselves, contentSize()/setContentSize()
@@ -103,6 +103,9 @@ public:
     QSize windowSizeFor(const QSize &size) const;
 
     // ---- Inputs -----------------------------------------------------------
+    // Sets a field's text as code does (a document, a computation): a field
+    // that is not being edited then shows the start of its text.
+    void setFieldText(QLineEdit *field, const QString &text);
     // Selects a row of a pop-up by code and runs the pop-up's selection
     // handling, also when the row was already selected. A row the pop-up
     // does not have is ignored.

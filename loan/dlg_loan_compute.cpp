@@ -117,12 +117,12 @@ void Dlg_Loan::Compute(bool silent)
             Interface_ShowStatus(Multilingua::kStatus_PleaseEnterRequiredData(), false);
     } else {
         if (solution.termSolved) {
-            m_years->setText(solution.termText);
+            setFieldText(m_years, solution.termText);
             m_solvedTermText = solution.termText;
         } else {
             m_solvedTermText.clear();
         }
-        m_instalment->setText(solution.instalmentText);
+        setFieldText(m_instalment, solution.instalmentText);
 
         const QString mask = App()->Prefs_NumberFormatStr;
         const LoanSolver::ResultTexts results = LoanSolver::resultTexts(solution, NumberMask(mask));

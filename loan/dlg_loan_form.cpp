@@ -33,7 +33,7 @@ const Anchors::Locks kLeftTop = LockLeft | LockTop;
 // The form is laid out in logical pixels for a small system font; its text
 // gets a size in the same pixels, so that a desktop with larger point
 // sizes cannot push captions out of their places.
-constexpr int kFormFontPixels = 12;
+constexpr int kFormFontPixels = 11;
 
 const QColor kBlack(0x00, 0x00, 0x00);
 const QColor kWhite(0xFF, 0xFF, 0xFF);

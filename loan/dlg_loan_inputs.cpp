@@ -66,8 +66,8 @@ bool Dlg_Loan::eventFilter(QObject *watched, QEvent *event)
         const bool in = event->type() == QEvent::FocusIn;
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // The field takes the event first (Qt's own selection and editing
-        // state), then the window reacts.
-        const bool done = static_cast<QObject *>(field)->event(event);
+        // state), then the window reacts; the event is then done with.
+        static_cast<QObject *>(field)->event(event);
         guardEntry([&] {
             // Opening a menu or a pop-up list, or another window coming to
             // the front, moves the focus on Linux but not in the user's
@@ -85,12 +85,21 @@ bool Dlg_Loan::eventFilter(QObject *watched, QEvent *event)
             else
                 in ? dateField_FocusReceived(field) : dateField_FocusLost(field);
         });
-        return done;
+        return true;
     }
     default:
         break;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void Dlg_Loan::setFieldText(QLineEdit *field, const QString &text)
+{
+    Exceptions::nonNull(field)->setText(text);
+    // A field that is not being edited shows the start of its number, where
+    // the large digits are, when the number is wider than the field.
+    if (!field->hasFocus())
+        field->setCursorPosition(0);
 }
 
 void Dlg_Loan::markChanged(bool refreshMenus)
@@ -130,7 +139,7 @@ void Dlg_Loan::numberField_FocusLost(QLineEdit *field)
 {
     if (!(field == m_years && !m_solvedTermText.isEmpty() && field->text() == m_solvedTermText)) {
         const QString &mask = field == m_instalment ? NumberFields::kInstalmentMask : NumberFields::kGroupedMask;
-        field->setText(NumberFields::reformat(field->text(), mask));
+        setFieldText(field, NumberFields::reformat(field->text(), mask));
     }
     App()->FocusedControl = nullptr;
 }
@@ -223,7 +232,7 @@ void Dlg_Loan::Interface_ResetAll()
 {
     m_years->clear();
     m_instalment->clear();
-    m_amount->setText(QStringLiteral("0.00"));
+    setFieldText(m_amount, QStringLiteral("0.00"));
     m_rate->clear();
     m_solvedTermText.clear();
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kPadding = 3;
+constexpr int kPadding = 2;
 constexpr int kHeaderPadding = 3;
 
 // Paints a cell without the style's help: its row colour, its text on the
@@ -91,16 +91,18 @@ protected:
                 ? model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString()
                 : QString();
             const QRect area = rect.adjusted(kHeaderPadding, 0, -kHeaderPadding, 0);
+            constexpr int kMarkWidth = 7;
+            const bool sorted = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
+            // The text keeps clear of the mark; a heading too long for the
+            // rest loses its start, so a count keeps its last digits.
+            const QRect textArea = sorted ? area.adjusted(kMarkWidth + 2, 0, 0, 0) : area;
             const QFontMetrics metrics(font());
             painter->save();
             painter->setFont(font());
             painter->setPen(palette().color(QPalette::ButtonText));
-            painter->drawText(area, Qt::AlignRight | Qt::AlignVCenter,
-                              metrics.elidedText(text, Qt::ElideLeft, area.width()));
-            const int textWidth = metrics.horizontalAdvance(text);
-            constexpr int kMarkWidth = 7;
-            if (isSortIndicatorShown() && sortIndicatorSection() == logicalIndex
-                && textWidth + kMarkWidth + 3 <= area.width()) {
+            painter->drawText(textArea, Qt::AlignRight | Qt::AlignVCenter,
+                              metrics.elidedText(text, Qt::ElideLeft, textArea.width()));
+            if (sorted) {
                 const double x = area.left();
                 const double y = rect.center().y() + 0.5;
                 QPolygonF mark;

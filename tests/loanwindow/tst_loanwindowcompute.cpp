@@ -77,6 +77,7 @@ private slots:
     void focusDecidesWhatIsSolved();
     void menuKeepsTheFieldLastTypedIn();
     void solvedTermKeepsItsDigitsThroughTheFocus();
+    void windowSwitchKeepsEachWindowsField();
     void requiredDataMessage_data();
     void requiredDataMessage();
     void controlKOnAFreshWindow();
@@ -218,6 +219,27 @@ void LoanWindowComputeTest::solvedTermKeepsItsDigitsThroughTheFocus()
     WindowFixture::typeInto(w->AnosField(), QStringLiteral("20.12345"));
     QTest::keyClick(w->AnosField(), Qt::Key_Tab);
     QCOMPARE(w->AnosField()->text(), QStringLiteral("20.123"));
+}
+
+void LoanWindowComputeTest::windowSwitchKeepsEachWindowsField()
+{
+    // One field is recorded for the whole program; coming back to a window
+    // records again the field that has its keyboard focus, untouched.
+    WindowFixture fixture;
+    Dlg_Loan *a = fixture.openWindow();
+    typeThirtyYearLoan(a);
+    WindowFixture::typeInto(a->ImportePlazoField(), QStringLiteral("700"));
+    Dlg_Loan *b = fixture.openWindow();
+    QVERIFY(b != a);
+    QCOMPARE(fixture.app()->FocusedControl.data(), static_cast<QWidget *>(b->ImportePrestadoField()));
+
+    a->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(a));
+    QCOMPARE(fixture.app()->FocusedControl.data(), static_cast<QWidget *>(a->ImportePlazoField()));
+    QCOMPARE(a->ImportePlazoField()->text(), QStringLiteral("700"));
+    WindowFixture::pressControlK(a);
+    QCOMPARE(a->AnosField()->text(), QStringLiteral("21.5833333"));
+    QCOMPARE(b->scheduleModel()->rowCount(), 0);
 }
 
 void LoanWindowComputeTest::requiredDataMessage_data()
