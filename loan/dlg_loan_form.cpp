@@ -66,6 +66,10 @@ QComboBox *makePopup(QWidget *area, const char *name)
     popup->setObjectName(QString::fromLatin1(name));
     popup->setEditable(false);
     popup->setMaxVisibleItems(16);
+    // A click opens the list without taking the keyboard focus from the
+    // field the user typed in (which decides what Compute solves); the
+    // keyboard still reaches the pop-up with Tab.
+    popup->setFocusPolicy(Qt::TabFocus);
     return popup;
 }
 

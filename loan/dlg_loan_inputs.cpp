@@ -13,6 +13,7 @@
 #include "platform/exceptions.h"
 #include "texts/texts.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -74,6 +75,9 @@ bool Dlg_Loan::eventFilter(QObject *watched, QEvent *event)
             // mind: the field stays the one last typed in, so Compute from
             // the menu still knows it, and its text stays as it is.
             if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
+                return;
+            // A pop-up list moves the focus into itself once it is open.
+            if (!in && QApplication::activePopupWidget())
                 return;
             if (reason == Qt::ActiveWindowFocusReason) {
                 if (in)

@@ -35,16 +35,16 @@ Entry parseEntry(const QString &text)
 
 } // namespace
 
-QList<int> compute(const QString &spec, int columns, int available)
+QList<int> compute(const QString &widths, int columns, int available)
 {
     columns = std::max(0, columns);
     available = std::max(0, available);
-    const QStringList parts = spec.split(QLatin1Char(','));
+    const QStringList parts = widths.split(QLatin1Char(','));
     QList<Entry> entries;
     for (int c = 0; c < columns; ++c)
         entries.append(c < parts.size() ? parseEntry(parts.at(c)) : Entry());
 
-    QList<int> widths(columns, 0);
+    QList<int> result(columns, 0);
     qint64 used = 0;
     int restColumns = 0;
     int lastRest = -1;
@@ -56,19 +56,19 @@ QList<int> compute(const QString &spec, int columns, int available)
             continue;
         }
         const double exact = e.kind == Entry::Percent ? available * e.value / 100.0 : e.value;
-        widths[c] = int(std::min<double>(std::floor(exact), 1e9));
-        used += widths[c];
+        result[c] = int(std::min<double>(std::floor(exact), 1e9));
+        used += result[c];
     }
     if (restColumns > 0) {
         const qint64 rest = std::max<qint64>(0, available - used);
         const int share = int(rest / restColumns);
         for (int c = 0; c < columns; ++c) {
             if (entries.at(c).kind == Entry::Rest)
-                widths[c] = share;
+                result[c] = share;
         }
-        widths[lastRest] = int(rest - qint64(share) * (restColumns - 1));
+        result[lastRest] = int(rest - qint64(share) * (restColumns - 1));
     }
-    return widths;
+    return result;
 }
 
 } // namespace ColumnWidths

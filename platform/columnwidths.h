@@ -13,6 +13,6 @@ namespace ColumnWidths {
 // down; the last "*" column also takes what the rounding left over, so that
 // with at least one "*" the widths add up to `available` whenever the
 // fixed parts fit. A width never goes below 0.
-QList<int> compute(const QString &spec, int columns, int available);
+QList<int> compute(const QString &widths, int columns, int available);
 
 } // namespace ColumnWidths

@@ -17,6 +17,7 @@
 #include "platform/poweractivity.h"
 #include "support/testmain.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -76,6 +77,7 @@ private slots:
     void focusDecidesWhatIsSolved_data();
     void focusDecidesWhatIsSolved();
     void menuKeepsTheFieldLastTypedIn();
+    void popupClickKeepsTheFieldLastTypedIn();
     void solvedTermKeepsItsDigitsThroughTheFocus();
     void windowSwitchKeepsEachWindowsField();
     void requiredDataMessage_data();
@@ -192,6 +194,24 @@ void LoanWindowComputeTest::menuKeepsTheFieldLastTypedIn()
     QVERIFY(CommandRouter::instance().dispatch(Menu::instance().item(QStringLiteral("ComputeCompute"))) == false);
 
     QCOMPARE(w->ImportePlazoField()->text(), QStringLiteral("700.00"));
+    QCOMPARE(w->AnosField()->text(), QStringLiteral("21.5833333"));
+}
+
+void LoanWindowComputeTest::popupClickKeepsTheFieldLastTypedIn()
+{
+    // Choosing a frequency with the mouse is no reason to forget which of
+    // the term and the instalment the user typed last.
+    WindowFixture fixture;
+    Dlg_Loan *w = fixture.openWindow();
+    typeThirtyYearLoan(w);
+    WindowFixture::typeInto(w->ImportePlazoField(), QStringLiteral("700"));
+    QComboBox *compounding = w->Popup_Compounding();
+    WindowFixture::clickInto(compounding);
+    QTRY_VERIFY(compounding->view()->isVisible());
+    compounding->hidePopup();
+    QCOMPARE(fixture.app()->FocusedControl.data(), static_cast<QWidget *>(w->ImportePlazoField()));
+
+    WindowFixture::pressControlK(w);
     QCOMPARE(w->AnosField()->text(), QStringLiteral("21.5833333"));
 }
 

@@ -105,7 +105,7 @@ void LoanWindowLayoutTest::formFollowsTheWindowSize()
 
 void LoanWindowLayoutTest::columnWidths_data()
 {
-    QTest::addColumn<QString>("spec");
+    QTest::addColumn<QString>("widths");
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("available");
     QTest::addColumn<QList<int>>("expected");
@@ -123,11 +123,11 @@ void LoanWindowLayoutTest::columnWidths_data()
 
 void LoanWindowLayoutTest::columnWidths()
 {
-    QFETCH(QString, spec);
+    QFETCH(QString, widths);
     QFETCH(int, columns);
     QFETCH(int, available);
     QFETCH(QList<int>, expected);
-    QCOMPARE(ColumnWidths::compute(spec, columns, available), expected);
+    QCOMPARE(ColumnWidths::compute(widths, columns, available), expected);
 }
 
 void LoanWindowLayoutTest::decimalSplit_data()
