@@ -73,7 +73,9 @@ class LoanWindowComputeTest : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void typedLoanComputesFromTheToolbar();
+    void germanLocaleComputes();
     void focusDecidesWhatIsSolved_data();
     void focusDecidesWhatIsSolved();
     void menuKeepsTheFieldLastTypedIn();
@@ -130,6 +132,26 @@ void LoanWindowComputeTest::typedLoanComputesFromTheToolbar()
     // The toolbar's Compute marks the document changed.
     QVERIFY(w->Changed);
     QCOMPARE(PowerActivity::liveCount(), 0);
+}
+
+void LoanWindowComputeTest::germanLocaleComputes()
+{
+    // Typed and shown with the decimal comma and grouping points.
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    WindowFixture fixture;
+    Dlg_Loan *w = fixture.openWindow();
+    WindowFixture::typeInto(w->ImportePrestadoField(), QStringLiteral("100000"));
+    QTest::keyClick(w->ImportePrestadoField(), Qt::Key_Tab);
+    QTest::keyClicks(w->AnosField(), QStringLiteral("30"));
+    WindowFixture::typeInto(w->InteresField(), QStringLiteral("6.0"));
+    QCOMPARE(w->InteresField()->text(), QStringLiteral("6,0"));
+    WindowFixture::pressControlK(w);
+
+    QCOMPARE(w->ImportePrestadoField()->text(), QStringLiteral("100.000,00"));
+    QCOMPARE(w->InteresField()->text(), QStringLiteral("6,00"));
+    QCOMPARE(w->ImportePlazoField()->text(), QStringLiteral("610,38"));
+    QCOMPARE(gridFigures(w->LB_Results()),
+             (QStringList{"610,38", "219.736,80", "360", "119,74 %", ",33 %", "119.736,80"}));
 }
 
 void LoanWindowComputeTest::focusDecidesWhatIsSolved_data()
