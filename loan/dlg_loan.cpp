@@ -1,39 +1,46 @@
+// The loan window's construction and its life from opening to closing.
 #include "loan/dlg_loan.h"
 
 #include "app/mainapp.h"
+#include "loan/loanpopups.h"
+#include "loan/resultsgrid.h"
 #include "menus/cwindowmenuitem.h"
 #include "menus/menu.h"
 #include "menus/toolbar_main.h"
+#include "platform/anchors.h"
+#include "platform/clock.h"
 #include "platform/commandrouter.h"
 #include "platform/exceptions.h"
 #include "texts/texts.h"
-#include "toolbox/motoolbox.h"
 
-#include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMenuBar>
 
-namespace {
-constexpr int kFormWidth = 540;
-constexpr int kFormHeight = 529;
-constexpr int kMinWidth = 540;
-constexpr int kMinHeight = 500;
-} // namespace
+#include <algorithm>
 
 Dlg_Loan::Dlg_Loan()
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("Dlg_Loan"));
     setWindowTitle(GenericStrings::kUntitled());
-    resize(kFormWidth, kFormHeight);
-    setMinimumSize(kMinWidth, kMinHeight);
-    setMaximumSize(32000, 32000);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
 
     setMenuBar(Menu::instance().createMenuBar());
     m_toolbar = new Toolbar_Main(this);
     addToolBar(Qt::TopToolBarArea, m_toolbar);
-    setCentralWidget(new QWidget(this));
+    connect(m_toolbar, &Toolbar_Main::pressed, this,
+            [this](QAction *item) { guardEntry([&] { ToolbarMain_Pressed(item); }); });
+
+    CreateControls();
+
+    // The form's sizes are those of the content area; the window adds its
+    // menu bar and toolbar.
+    setMinimumSize(windowSizeFor(QSize(kMinFormWidth, kMinFormHeight)));
+    setMaximumSize(windowSizeFor(QSize(32000, 32000)));
+    resize(windowSizeFor(QSize(kFormWidth, kFormHeight)));
 
     registerCommands();
     Event_Opening();
@@ -41,22 +48,59 @@ Dlg_Loan::Dlg_Loan()
 
 Dlg_Loan::~Dlg_Loan() = default;
 
-void Dlg_Loan::registerCommands()
+QSize Dlg_Loan::windowSizeFor(const QSize &size) const
 {
-    auto &router = CommandRouter::instance();
-    router.addWindowHandler(this, QStringLiteral("EditPreferences"), [this] { return _EditPreferences_Action(); });
-    router.addWindowHandler(this, QStringLiteral("FileClose"), [this] {
-        close();
-        return true;
-    });
-    router.setWindowEnabler(this, [this] { Event_MenuBarSelected(); });
+    int chrome = 0;
+    if (QMenuBar *bar = menuBar(); bar && !bar->isNativeMenuBar())
+        chrome += bar->sizeHint().height();
+    if (m_toolbar && !m_toolbar->isHidden())
+        chrome += m_toolbar->sizeHint().height();
+    return QSize(size.width(), size.height() + chrome);
+}
+
+QSize Dlg_Loan::contentSize() const
+{
+    const QSize chrome = windowSizeFor(QSize(0, 0));
+    return QSize(width(), height() - chrome.height());
+}
+
+void Dlg_Loan::setContentSize(const QSize &size)
+{
+    resize(windowSizeFor(QSize(std::max(size.width(), kMinFormWidth), std::max(size.height(), kMinFormHeight))));
 }
 
 void Dlg_Loan::Event_Opening()
 {
-    App()->MainWindowCount += 1;
-    App()->Prefs_NumberFormatStr = App()->Interface_GenerateNumberFormat();
+    Main *app = App();
+    app->MainWindowCount += 1;
+
+    // The loan starts today.
+    const QDate today = Clock::today();
+    m_startDay->setText(QString::number(today.day()));
+    selectPopupRow(m_startMonth, today.month() - 1);
+    m_startYear->setText(QString::number(today.year()));
+
+    app->Prefs_NumberFormatStr = app->Interface_GenerateNumberFormat();
     FullHeight = height();
+    Changed = false;
+
+    selectPopupRow(m_period, LoanPopups::usableRow(LoanPopups::periodRows(), app->Prefs_DefaultPeriod,
+                                                   LoanPopups::kInitialPeriodRow));
+    selectPopupRow(m_interestType,
+                   LoanPopups::usableRow(LoanPopups::interestTypeRows(), app->Prefs_DefaultInterestType,
+                                         LoanPopups::kInitialInterestTypeRow));
+    selectPopupRow(m_compounding,
+                   LoanPopups::usableRow(LoanPopups::compoundingRows(), app->Prefs_DefaultCompounding,
+                                         LoanPopups::kInitialCompoundingRow));
+
+    m_results->addLabelRow(Multilingua::kRepaymentLabel(), Multilingua::kInterestLabel());
+    m_results->addLabelRow(Multilingua::kTotalPaymentsLabel(), Multilingua::kMonthlyInterestLabel());
+    m_results->addLabelRow(Multilingua::kTotalTermsLabel(), Multilingua::kTotalInterestLabel());
+
+    Interface_ShowStatus(Multilingua::kStatus_PleaseEnterRequiredData(), false);
+    focusNumberField(m_amount);
+
+    // The default rows above marked the window changed; a new window is not.
     Changed = false;
     CommandRouter::instance().refresh();
 }
@@ -84,6 +128,11 @@ void Dlg_Loan::Event_Activated()
 void Dlg_Loan::Event_Deactivated()
 {
     MenuItems::setCheckMark(windowMenuEntry(), false);
+}
+
+void Dlg_Loan::Event_Moved()
+{
+    update();
 }
 
 bool Dlg_Loan::Event_CancelClosing()
@@ -120,24 +169,6 @@ void Dlg_Loan::Event_Closing()
     app->quitWhenNoWindowLeft();
 }
 
-void Dlg_Loan::Event_MenuBarSelected()
-{
-    const char *const names[] = {"EditClear", "EditPreferences", "FileSave", "FileSaveas", "FileClose",
-                                 "FilePrint", "FileExportAsText", "FileExportAsExcelSheet", "ComputeCompute"};
-    for (const char *name : names) {
-        if (QAction *item = Menu::instance().item(QString::fromLatin1(name)))
-            item->setEnabled(true);
-    }
-    WindowMenuUntitled(-1)->setEnabled(true);
-    moToolbox::Interface_Control_SelectAll_Enable(QApplication::focusWidget(), Menu::instance().EditSelectAllMenu());
-}
-
-bool Dlg_Loan::_EditPreferences_Action()
-{
-    // The preferences window arrives later; the application's handler runs next.
-    return false;
-}
-
 void Dlg_Loan::OpenLoanFile()
 {
     // Reading documents arrives with the loan documents; until then the
@@ -158,6 +189,12 @@ bool Dlg_Loan::event(QEvent *event)
         break;
     }
     return QMainWindow::event(event);
+}
+
+void Dlg_Loan::moveEvent(QMoveEvent *event)
+{
+    QMainWindow::moveEvent(event);
+    guardEntry([this] { Event_Moved(); });
 }
 
 void Dlg_Loan::closeEvent(QCloseEvent *event)

@@ -1,0 +1,289 @@
+// The loan window with a schedule of a million payments: computing it and
+// showing it, painting and scrolling the schedule, and sorting it by a
+// click on a heading, each measured against generating the same schedule
+// into its model without any window (the solver benchmark's reference).
+// Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
+
+#include "app/mainapp.h"
+#include "loan/cents.h"
+#include "loan/dlg_loan.h"
+#include "loan/loanschedule.h"
+#include "loan/loansolver.h"
+#include "loan/schedulemodel.h"
+#include "loan/scheduleview.h"
+#include "menus/menu.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QLocale>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+// The solver benchmark's loan: 100,000,000 at 2e-6 a week. In the window
+// that is a compounded annual rate of 0.0104 % with weekly payments; a term
+// of 19,230.7693 years gives 1,000,000 payments.
+constexpr double kAmount = 1e8;
+constexpr double kRate = 2e-6;
+constexpr int kPerYear = 52;
+const CarryDate kStart(2025, 1, 15);
+
+double payFor(qint64 payments)
+{
+    return LoanMoney::roundToCents(
+        LoanSolver::Loan_GetTerm(kAmount, kRate, payments, LoanSolver::kPaymentAtEnd));
+}
+
+QString yearsFor(qint64 payments)
+{
+    // A hair over the exact term, so that the count comes out whole.
+    return QLocale().toString(double(payments) / kPerYear + 5e-5, 'f', 4);
+}
+
+Dlg_Loan *g_window = nullptr;
+
+void typeLoan(qint64 payments)
+{
+    Dlg_Loan *w = g_window;
+    w->ImportePrestadoField()->setText(QStringLiteral("100,000,000.00"));
+    w->InteresField()->setText(QStringLiteral("0.0104"));
+    w->AnosField()->setText(yearsFor(payments));
+    w->ImportePlazoField()->clear();
+    w->selectPopupRow(w->Popup_Period(), 0);       // weekly
+    w->selectPopupRow(w->Popup_InterestType(), 2); // compounded
+}
+
+// Paints what the schedule shows now, at once, as the screen would.
+void paintSchedule()
+{
+    ScheduleView *view = g_window->LB_Payments();
+    view->horizontalHeader()->viewport()->repaint();
+    view->viewport()->repaint();
+}
+
+// ---- The reference ------------------------------------------------------------
+
+void BM_GenerateModel(benchmark::State &state)
+{
+    const qint64 payments = state.range(0);
+    const double pay = payFor(payments);
+    ScheduleModel model;
+    for (auto _ : state) {
+        model.setSchedule(LoanSchedule::generate(pay, payments, kStart, kAmount, kRate, kPerYear));
+        benchmark::DoNotOptimize(model.rowCount());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * payments);
+}
+BENCHMARK(BM_GenerateModel)->Arg(360)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// ---- The window ---------------------------------------------------------------
+
+// Compute in the window, as the menu runs it, and the schedule painted.
+void BM_WindowComputeAndShow(benchmark::State &state)
+{
+    const qint64 payments = state.range(0);
+    typeLoan(payments);
+    for (auto _ : state) {
+        g_window->Compute(false);
+        paintSchedule();
+    }
+    if (g_window->scheduleModel()->rowCount() != payments)
+        state.SkipWithError("the window did not compute the expected number of payments");
+    state.SetItemsProcessed(state.iterations() * payments);
+}
+BENCHMARK(BM_WindowComputeAndShow)->Arg(360)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// One paint of the visible rows: the same for 360 rows and for a million,
+// since only the rows in sight are asked for their texts.
+void BM_PaintSchedule(benchmark::State &state)
+{
+    typeLoan(state.range(0));
+    g_window->Compute(false);
+    for (auto _ : state)
+        paintSchedule();
+}
+BENCHMARK(BM_PaintSchedule)->Arg(360)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+// Scrolling a page down and painting it, from the middle of a million rows.
+void BM_ScrollPage(benchmark::State &state)
+{
+    typeLoan(1000000);
+    g_window->Compute(false);
+    QScrollBar *bar = g_window->LB_Payments()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    for (auto _ : state) {
+        if (bar->value() >= bar->maximum() - bar->pageStep())
+            bar->setValue(bar->maximum() / 2);
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        paintSchedule();
+    }
+}
+BENCHMARK(BM_ScrollPage)->Unit(benchmark::kMicrosecond);
+
+// Dragging the scroll bar from one end to the other.
+void BM_ScrollToEnds(benchmark::State &state)
+{
+    typeLoan(1000000);
+    g_window->Compute(false);
+    QScrollBar *bar = g_window->LB_Payments()->verticalScrollBar();
+    bool atEnd = false;
+    for (auto _ : state) {
+        bar->setValue(atEnd ? bar->minimum() : bar->maximum());
+        atEnd = !atEnd;
+        paintSchedule();
+    }
+}
+BENCHMARK(BM_ScrollToEnds)->Unit(benchmark::kMicrosecond);
+
+// A click on a heading: the sort and the repaint, from payment order.
+void BM_SortByHeading(benchmark::State &state)
+{
+    const int column = int(state.range(0));
+    const auto order = state.range(1) ? Qt::DescendingOrder : Qt::AscendingOrder;
+    typeLoan(1000000);
+    g_window->Compute(false);
+    const LoanSchedule schedule = g_window->scheduleModel()->schedule();
+    ScheduleView *view = g_window->LB_Payments();
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_window->scheduleModel()->setSchedule(schedule);
+        view->scheduleReplaced();
+        state.ResumeTiming();
+        view->sortByColumn(column, order);
+        paintSchedule();
+    }
+    state.SetItemsProcessed(state.iterations() * schedule.size());
+}
+BENCHMARK(BM_SortByHeading)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})
+    ->ArgNames({"column", "descending"})
+    ->Unit(benchmark::kMillisecond);
+
+// ---- The ratios -----------------------------------------------------------------
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    RatioReporter()
+        : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (!median && !single)
+                continue;
+            m_seconds[run.run_name.str()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nGoals, as ratios of this run:\n");
+        ratio("computing and showing 1,000,000 rows / generating the model",
+              "BM_WindowComputeAndShow/1000000", "BM_GenerateModel/1000000", 2.0);
+        ratio("computing and showing 360 rows / generating the model",
+              "BM_WindowComputeAndShow/360", "BM_GenerateModel/360", 0);
+        ratio("painting the schedule, 1,000,000 rows / 360 rows", "BM_PaintSchedule/1000000",
+              "BM_PaintSchedule/360", 0);
+        double worst = 0;
+        std::string worstName;
+        for (const auto &[name, seconds] : m_seconds) {
+            if (name.rfind("BM_SortByHeading/", 0) == 0 && seconds > worst) {
+                worst = seconds;
+                worstName = name;
+            }
+        }
+        if (!worstName.empty()) {
+            ratio("slowest click on a heading (sort + paint) / generating the model",
+                  worstName, "BM_GenerateModel/1000000", 0);
+            std::printf("    (the slowest: %s, %.1f ms)\n", worstName.c_str(), worst * 1e3);
+        }
+        absolute("a page of scrolling, painted", "BM_ScrollPage", 16.7);
+        absolute("a jump from one end to the other, painted", "BM_ScrollToEnds", 16.7);
+        std::fflush(stdout);
+    }
+
+private:
+    void ratio(const std::string &label, const std::string &measured, const std::string &reference,
+               double goal)
+    {
+        const auto a = m_seconds.find(measured);
+        const auto b = m_seconds.find(reference);
+        if (a == m_seconds.end() || b == m_seconds.end() || b->second <= 0)
+            return;
+        const double value = a->second / b->second;
+        if (goal > 0)
+            std::printf("  %-72s %6.2fx  (goal <= %.1fx: %s)\n", label.c_str(), value, goal,
+                        value <= goal ? "met" : "MISSED");
+        else
+            std::printf("  %-72s %6.2fx  (for information)\n", label.c_str(), value);
+    }
+
+    // A frame of a 60 Hz screen is the measure of smooth scrolling.
+    void absolute(const std::string &label, const std::string &measured, double goalMs)
+    {
+        const auto a = m_seconds.find(measured);
+        if (a == m_seconds.end())
+            return;
+        const double ms = a->second * 1e3;
+        std::printf("  %-72s %6.2f ms (goal <= %.1f ms, one frame: %s)\n", label.c_str(), ms, goalMs,
+                    ms <= goalMs ? "met" : "MISSED");
+    }
+
+    std::map<std::string, double> m_seconds;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    QTemporaryDir preferences;
+    Main application;
+    application.Folder_Prefs = preferences.path();
+    application.Prefs_Load();
+    application.Window_Number = -1;
+    Menu::instance();
+    application.registerMenuHandlers();
+    application.Document_Create(QString(), true, false, QString());
+    g_window = application.LoanDlg.data();
+    if (!g_window)
+        return 1;
+    g_window->setContentSize(QSize(Dlg_Loan::kFormWidth, Dlg_Loan::kFormHeight));
+    QApplication::processEvents();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    g_window->close();
+    delete g_window;
+    return 0;
+}
