@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTimer>
 
 void Main::Event_Opening()
@@ -130,10 +131,12 @@ int runApplication(int argc, char *argv[], std::function<void()> afterFirstWindo
 
     const int code = QApplication::exec();
     // Windows still open at the end close before the application object goes.
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows) {
-        if (qobject_cast<Dlg_Loan *>(w))
-            delete w;
+    QList<QPointer<Dlg_Loan>> loans;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *loan = qobject_cast<Dlg_Loan *>(w))
+            loans.append(loan);
     }
+    for (const QPointer<Dlg_Loan> &loan : loans)
+        delete loan.data();
     return code;
 }

@@ -149,7 +149,9 @@ void DocumentWindowsTest::windowSizeFollowsTheMainScreen_data()
     QTest::newRow("875") << 875 << QSize(700, 729);
     QTest::newRow("775") << 775 << QSize(700, 767);
     QTest::newRow("600") << 600 << QSize(700, 594);
-    QTest::newRow("599") << 599 << QSize(540, 500);
+    // Below 600 points: the window's own minimum size (its form's 540 x 500
+    // plus the menu bar and the toolbar).
+    QTest::newRow("599") << 599 << QSize();
 }
 
 void DocumentWindowsTest::windowSizeFollowsTheMainScreen()
@@ -160,7 +162,10 @@ void DocumentWindowsTest::windowSizeFollowsTheMainScreen()
     AppFixture fixture;
     fixture.open();
     fixture.app()._FileNew_Action();
-    QCOMPARE(fixture.app().LoanDlg->geometry().size(), size);
+    Dlg_Loan *window = fixture.app().LoanDlg;
+    QCOMPARE(window->geometry().size(), size.isValid() ? size : window->minimumSize());
+    if (!size.isValid())
+        QCOMPARE(window->minimumWidth(), 540);
 }
 
 void DocumentWindowsTest::positionOffEveryScreenKeepsTheDefault()

@@ -7,6 +7,7 @@
 #include "platform/clock.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -24,12 +25,18 @@ WindowFixture::WindowFixture()
 
 WindowFixture::~WindowFixture()
 {
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *w : windows) {
-        if (auto *loan = qobject_cast<Dlg_Loan *>(w)) {
+    // Deleting a window takes its pop-up lists with it, so collect the loan
+    // windows first, guarded.
+    QList<QPointer<Dlg_Loan>> loans;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *loan = qobject_cast<Dlg_Loan *>(w))
+            loans.append(loan);
+    }
+    for (const QPointer<Dlg_Loan> &loan : loans) {
+        if (loan)
             loan->close();
-            delete loan;
-        }
+        if (loan)
+            delete loan.data();
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_app.reset();

@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 
 AppFixture::AppFixture()
     : m_previousConfigHome(qgetenv("XDG_CONFIG_HOME"))
@@ -26,15 +27,20 @@ AppFixture::AppFixture()
 
 AppFixture::~AppFixture()
 {
-    const auto windows = QApplication::topLevelWidgets();
-    for (QWidget *window : windows) {
-        if (qobject_cast<Dlg_Loan *>(window))
-            window->close();
-    }
+    // Deleting a window takes its pop-up lists with it, so collect the loan
+    // windows first, guarded.
+    QList<QPointer<Dlg_Loan>> loans;
     for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<Dlg_Loan *>(window))
-            delete window;
+        if (auto *loan = qobject_cast<Dlg_Loan *>(window))
+            loans.append(loan);
     }
+    for (const QPointer<Dlg_Loan> &loan : loans) {
+        if (loan)
+            loan->close();
+        if (loan)
+            delete loan.data();
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_app.reset();
     qputenv("XDG_CONFIG_HOME", m_previousConfigHome);
 }
