@@ -151,6 +151,14 @@ public:
     bool QuitWithLastWindow = false;
 
 private:
+    struct StoredLine
+    {
+        const char *key;
+        QString value;
+        bool firstRun; // also in the file a first run writes
+    };
+    // Every stored preference as the file writes it, in the file's order.
+    QList<StoredLine> storedLines() const;
     void writeFirstRunFile(const QString &path);
     // The Recent_Document lines of the preferences file, oldest first.
     QByteArray recentDocumentLines() const;

@@ -41,26 +41,51 @@ QString Main::preferencesFilePath() const
     return QDir(Folder_Prefs).filePath(QString::fromLatin1(kFileName));
 }
 
+QList<Main::StoredLine> Main::storedLines() const
+{
+    using PreferencesFormat::toBase64;
+    // In the order a save writes them; the first run's file has only some.
+    return {
+        {"FileVersion", integer(Prefs_FileVersion), true},
+        {"LaunchCount", integer(moReview::LaunchCount), false},
+        {"Reviewed", moReview::Reviewed ? QStringLiteral("1") : QStringLiteral("0"), false},
+        {"Review_Title", toBase64(moReview::Review_Title), false},
+        {"Review_Text", toBase64(moReview::Review_Text), false},
+        {"CheckForUpdatesAtLaunch", integer(Prefs_CheckForUpdatesAtLaunch), true},
+        {"LastUpdateCheckDate", integer(Prefs_LastUpdateCheckDate), true},
+        {"PrinterSetup", toBase64(Prefs_PrinterSettings), true},
+        {"WindowLeft", integer(Prefs_Window_Left), true},
+        {"WindowTop", integer(Prefs_Window_Top), true},
+        {"WindowHeight", integer(Prefs_Window_Height), true},
+        {"WindowWidth", integer(Prefs_Window_Width), true},
+        {"KnowledgeBaseWindow_Top", integer(Prefs_KnowledgeBaseWindow_Top), false},
+        {"KnowledgeBaseWindow_Left", integer(Prefs_KnowledgeBaseWindow_Left), false},
+        {"KnowledgeBaseWindow_Width", integer(Prefs_KnowledgeBaseWindow_Width), false},
+        {"KnowledgeBaseWindow_Height", integer(Prefs_KnowledgeBaseWindow_Height), false},
+        {"KnowledgeBaseWindow_Splitter_Top", integer(Prefs_KnowledgeBaseWindow_Splitter_Top), false},
+        {"Numbers_UseThousandsSeparator", integer(Prefs_Numbers_UseThousandsSeparator), true},
+        {"Numbers_DisplayDecimalPlaces", integer(Prefs_Numbers_DisplayDecimalPlaces), true},
+        {"Numbers_DisplayCurrencySymbol", integer(Prefs_Numbers_DisplayCurrencySymbol), true},
+        {"Numbers_CurrencySymbol", PreferencesFormat::singleLine(Prefs_Numbers_CurrencySymbol), true},
+        {"Numbers_SymbolPosition", integer(Prefs_Numbers_SymbolPosition), true},
+        {"DefaultPeriod", integer(Prefs_DefaultPeriod), true},
+        {"DefaultInterestType", integer(Prefs_DefaultInterestType), true},
+        {"DefaultCompounding", integer(Prefs_DefaultCompounding), true},
+    };
+}
+
 void Main::writeFirstRunFile(const QString &path)
 {
-    using PreferencesFormat::line;
     QByteArray contents;
-    contents += line(QStringLiteral("FileVersion"), integer(kCurrentFileVersion));
-    contents += line(QStringLiteral("CheckForUpdatesAtLaunch"), integer(Prefs_CheckForUpdatesAtLaunch));
-    contents += line(QStringLiteral("LastUpdateCheckDate"), integer(Prefs_LastUpdateCheckDate));
-    contents += "\\PrinterSetup=\n";
-    contents += line(QStringLiteral("WindowLeft"), integer(Prefs_Window_Left));
-    contents += line(QStringLiteral("WindowTop"), integer(Prefs_Window_Top));
-    contents += line(QStringLiteral("WindowHeight"), integer(Prefs_Window_Height));
-    contents += line(QStringLiteral("WindowWidth"), integer(Prefs_Window_Width));
-    contents += line(QStringLiteral("Numbers_UseThousandsSeparator"), integer(Prefs_Numbers_UseThousandsSeparator));
-    contents += line(QStringLiteral("Numbers_DisplayDecimalPlaces"), integer(Prefs_Numbers_DisplayDecimalPlaces));
-    contents += line(QStringLiteral("Numbers_DisplayCurrencySymbol"), integer(Prefs_Numbers_DisplayCurrencySymbol));
-    contents += line(QStringLiteral("Numbers_CurrencySymbol"), PreferencesFormat::singleLine(Prefs_Numbers_CurrencySymbol));
-    contents += line(QStringLiteral("Numbers_SymbolPosition"), integer(Prefs_Numbers_SymbolPosition));
-    contents += line(QStringLiteral("DefaultPeriod"), integer(Prefs_DefaultPeriod));
-    contents += line(QStringLiteral("DefaultInterestType"), integer(Prefs_DefaultInterestType));
-    contents += line(QStringLiteral("DefaultCompounding"), integer(Prefs_DefaultCompounding));
+    for (const StoredLine &stored : storedLines()) {
+        if (!stored.firstRun)
+            continue;
+        // The first run has no page setup yet: its line has no TAB at all.
+        if (qstrcmp(stored.key, "PrinterSetup") == 0)
+            contents += "\\PrinterSetup=\n";
+        else
+            contents += PreferencesFormat::line(QLatin1String(stored.key), stored.value);
+    }
     writeWhole(path, contents);
 }
 
@@ -167,34 +192,9 @@ void Main::Prefs_Save()
         if (path.isEmpty())
             throw NilObjectException();
 
-        using PreferencesFormat::line;
-        using PreferencesFormat::toBase64;
         QByteArray contents;
-        contents += line(QStringLiteral("FileVersion"), integer(Prefs_FileVersion));
-        contents += line(QStringLiteral("LaunchCount"), integer(moReview::LaunchCount));
-        contents += line(QStringLiteral("Reviewed"), moReview::Reviewed ? QStringLiteral("1") : QStringLiteral("0"));
-        contents += line(QStringLiteral("Review_Title"), toBase64(moReview::Review_Title));
-        contents += line(QStringLiteral("Review_Text"), toBase64(moReview::Review_Text));
-        contents += line(QStringLiteral("CheckForUpdatesAtLaunch"), integer(Prefs_CheckForUpdatesAtLaunch));
-        contents += line(QStringLiteral("LastUpdateCheckDate"), integer(Prefs_LastUpdateCheckDate));
-        contents += line(QStringLiteral("PrinterSetup"), toBase64(Prefs_PrinterSettings));
-        contents += line(QStringLiteral("WindowLeft"), integer(Prefs_Window_Left));
-        contents += line(QStringLiteral("WindowTop"), integer(Prefs_Window_Top));
-        contents += line(QStringLiteral("WindowHeight"), integer(Prefs_Window_Height));
-        contents += line(QStringLiteral("WindowWidth"), integer(Prefs_Window_Width));
-        contents += line(QStringLiteral("KnowledgeBaseWindow_Top"), integer(Prefs_KnowledgeBaseWindow_Top));
-        contents += line(QStringLiteral("KnowledgeBaseWindow_Left"), integer(Prefs_KnowledgeBaseWindow_Left));
-        contents += line(QStringLiteral("KnowledgeBaseWindow_Width"), integer(Prefs_KnowledgeBaseWindow_Width));
-        contents += line(QStringLiteral("KnowledgeBaseWindow_Height"), integer(Prefs_KnowledgeBaseWindow_Height));
-        contents += line(QStringLiteral("KnowledgeBaseWindow_Splitter_Top"), integer(Prefs_KnowledgeBaseWindow_Splitter_Top));
-        contents += line(QStringLiteral("Numbers_UseThousandsSeparator"), integer(Prefs_Numbers_UseThousandsSeparator));
-        contents += line(QStringLiteral("Numbers_DisplayDecimalPlaces"), integer(Prefs_Numbers_DisplayDecimalPlaces));
-        contents += line(QStringLiteral("Numbers_DisplayCurrencySymbol"), integer(Prefs_Numbers_DisplayCurrencySymbol));
-        contents += line(QStringLiteral("Numbers_CurrencySymbol"), PreferencesFormat::singleLine(Prefs_Numbers_CurrencySymbol));
-        contents += line(QStringLiteral("Numbers_SymbolPosition"), integer(Prefs_Numbers_SymbolPosition));
-        contents += line(QStringLiteral("DefaultPeriod"), integer(Prefs_DefaultPeriod));
-        contents += line(QStringLiteral("DefaultInterestType"), integer(Prefs_DefaultInterestType));
-        contents += line(QStringLiteral("DefaultCompounding"), integer(Prefs_DefaultCompounding));
+        for (const StoredLine &stored : storedLines())
+            contents += PreferencesFormat::line(QLatin1String(stored.key), stored.value);
         contents += recentDocumentLines();
 
         // A failed write leaves the previous file whole.

@@ -12,41 +12,20 @@
 #include <QtTest>
 
 WindowFixture::WindowFixture()
-    : m_app(std::make_unique<Main>())
 {
-    m_app->Folder_Prefs = m_folder.path();
-    m_app->Prefs_Load();
-    m_app->Prefs_NumberFormatStr = QStringLiteral("###,###,##0.00");
-    m_app->Prefs_ExportDelimiter = QStringLiteral("\t");
-    m_app->Window_Number = -1;
-    Menu::instance();
-    m_app->registerMenuHandlers();
+    // The application as its Opening leaves it, first run, no window yet.
+    m_base.open();
 }
 
 WindowFixture::~WindowFixture()
 {
-    // Deleting a window takes its pop-up lists with it, so collect the loan
-    // windows first, guarded.
-    QList<QPointer<Dlg_Loan>> loans;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *loan = qobject_cast<Dlg_Loan *>(w))
-            loans.append(loan);
-    }
-    for (const QPointer<Dlg_Loan> &loan : loans) {
-        if (loan)
-            loan->close();
-        if (loan)
-            delete loan.data();
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_app.reset();
     Clock::setToday(QDate());
 }
 
 Dlg_Loan *WindowFixture::openWindow()
 {
-    m_app->Document_Create(QString(), true, false, QString());
-    Dlg_Loan *window = m_app->LoanDlg.data();
+    app()->Document_Create(QString(), true, false, QString());
+    Dlg_Loan *window = app()->LoanDlg.data();
     if (window) {
         window->activateWindow();
         if (!QTest::qWaitForWindowActive(window))

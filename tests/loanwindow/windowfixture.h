@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/appfixture.h"
 #include "support/scriptedinteraction.h"
 
 #include <QPointer>
@@ -26,7 +27,7 @@ public:
     WindowFixture(const WindowFixture &) = delete;
     WindowFixture &operator=(const WindowFixture &) = delete;
 
-    Main *app() const { return m_app.get(); }
+    Main *app() const { return &m_base.app(); }
     ScriptedInteraction &seam() { return m_seam; }
 
     // A new loan window, as File > New makes it, shown and active.
@@ -41,7 +42,6 @@ public:
     static void pressControlK(Dlg_Loan *window);
 
 private:
-    QTemporaryDir m_folder;
     ScriptedInteraction m_seam;
-    std::unique_ptr<Main> m_app;
+    AppFixture m_base;
 };
