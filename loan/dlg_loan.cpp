@@ -84,14 +84,7 @@ void Dlg_Loan::Event_Opening()
     FullHeight = height();
     Changed = false;
 
-    selectPopupRow(m_period, LoanPopups::usableRow(LoanPopups::periodRows(), app->Prefs_DefaultPeriod,
-                                                   LoanPopups::kInitialPeriodRow));
-    selectPopupRow(m_interestType,
-                   LoanPopups::usableRow(LoanPopups::interestTypeRows(), app->Prefs_DefaultInterestType,
-                                         LoanPopups::kInitialInterestTypeRow));
-    selectPopupRow(m_compounding,
-                   LoanPopups::usableRow(LoanPopups::compoundingRows(), app->Prefs_DefaultCompounding,
-                                         LoanPopups::kInitialCompoundingRow));
+    selectDefaultRows();
 
     m_results->addLabelRow(Multilingua::kRepaymentLabel(), Multilingua::kInterestLabel());
     m_results->addLabelRow(Multilingua::kTotalPaymentsLabel(), Multilingua::kMonthlyInterestLabel());

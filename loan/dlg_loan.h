@@ -179,6 +179,7 @@ protected:
     void moveEvent(QMoveEvent *event) override;
 
 private:
+    void selectDefaultRows();
     // Form (dlg_loan_form.cpp).
     void CreateControls();
     void StaticText4_Opening();

@@ -246,7 +246,17 @@ void Dlg_Loan::Interface_ResetAll()
     m_results->clearValues();
 
     selectPopupRow(m_timing, LoanPopups::kEndingRow);
-    Main *app = App();
+    selectDefaultRows();
+
+    Interface_ShowStatus(Multilingua::kStatus_PleaseEnterRequiredData(), false);
+    focusNumberField(m_amount);
+}
+
+void Dlg_Loan::selectDefaultRows()
+{
+    // The rows new loans start with, from the preferences; a stored row the
+    // pop-up does not have falls back to the built-in one.
+    const Main *app = App();
     selectPopupRow(m_period, LoanPopups::usableRow(LoanPopups::periodRows(), app->Prefs_DefaultPeriod,
                                                    LoanPopups::kInitialPeriodRow));
     selectPopupRow(m_interestType,
@@ -255,7 +265,4 @@ void Dlg_Loan::Interface_ResetAll()
     selectPopupRow(m_compounding,
                    LoanPopups::usableRow(LoanPopups::compoundingRows(), app->Prefs_DefaultCompounding,
                                          LoanPopups::kInitialCompoundingRow));
-
-    Interface_ShowStatus(Multilingua::kStatus_PleaseEnterRequiredData(), false);
-    focusNumberField(m_amount);
 }
