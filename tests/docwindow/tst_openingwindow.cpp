@@ -147,6 +147,14 @@ void OpeningWindowTest::openedDocumentFillsTheWindow_data()
                                          << 3 << 12 << false << 60;
     QTest::newRow("7 payments, no row for it") << QByteArray("Loan_TimesYear\t7\n") << "10,000.00" << 0 << -1
                                                << 7 << 3 << 12 << true << 35;
+    // Frequencies the loan cannot be worked out with: the window opens, and
+    // the quiet recomputation finds the input incomplete.
+    QTest::newRow("no payments a year") << QByteArray("Loan_TimesYear\t0\n") << "10,000.00" << 0 << 2 << 0 << 3
+                                        << 12 << true << 0;
+    QTest::newRow("two billion payments a year") << QByteArray("Loan_TimesYear\t2000000000\n") << "10,000.00" << 0
+                                                 << 2 << 2000000000 << 3 << 12 << true << 0;
+    QTest::newRow("negative compounding") << QByteArray("Loan_Compounding\t-12\n") << "10,000.00" << 0 << 2 << 12
+                                          << 3 << -12 << true << 0;
     QTest::newRow("another locale's amount, CRLF")
         << QByteArray("Loan_Amount\t1.234.567,89\r\nloan_interest\t6,5\r\n") << "1,234,567.89" << 0 << 2 << 12 << 3
         << 12 << true << 60;
@@ -185,9 +193,10 @@ void OpeningWindowTest::openedDocumentFillsTheWindow()
     QCOMPARE(w->Popup_StartMonth()->currentIndex(), 2);
     QCOMPARE(w->ED_StartYear()->text(), QStringLiteral("2026"));
 
-    // Recomputed from what it read, quietly, and not a change of the user's.
+    // Recomputed from what it read, quietly (no beep, even when the input
+    // is incomplete), and not a change of the user's.
     QCOMPARE(w->scheduleModel()->rowCount(), payments);
-    QVERIFY(!w->ImportePlazoField()->text().isEmpty());
+    QCOMPARE(w->ImportePlazoField()->text().isEmpty(), payments == 0);
     QVERIFY(!w->Changed);
 
     // Named after its file, listed in the Window menu and Recent Documents.
