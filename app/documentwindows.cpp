@@ -103,8 +103,12 @@ void Main::Document_Create(const QString &file, bool newDocument, bool unused, c
     QPointer<Dlg_Loan> guard(window);
     window->OpenLoanFile();
     if (!guard || !guard->isVisible()) {
-        // The document could not be read: its window is not shown and not
+        // Reading failed unexpectedly (the failure has been reported): the
+        // half-filled window goes at once, without the closing question and
+        // without leaving its bounds for the next window. It is not
         // recorded, and no Recent Documents entry points at the file.
+        if (guard)
+            guard->discard();
         return;
     }
     if (!FileFacts::isOnRemoteVolume(path))

@@ -22,6 +22,12 @@ SaveFault &faultHook()
     return hook;
 }
 
+OpenFault &openHook()
+{
+    static OpenFault hook;
+    return hook;
+}
+
 int simulatedFault(SaveStage stage)
 {
     const SaveFault &hook = faultHook();
@@ -148,12 +154,19 @@ std::optional<LoanDocumentContent> open(const QString &path)
     if (failed)
         return std::nullopt;
     bytes.truncate(have);
+    if (const OpenFault &hook = openHook())
+        hook(path);
     return LoanDocumentFormat::read(bytes);
 }
 
 void setSaveFault(SaveFault fault)
 {
     faultHook() = std::move(fault);
+}
+
+void setOpenFault(OpenFault fault)
+{
+    openHook() = std::move(fault);
 }
 
 } // namespace LoanDocumentFile

@@ -53,4 +53,10 @@ enum class SaveStage { Open, Write, Sync, Commit };
 using SaveFault = std::function<int(SaveStage stage)>;
 void setSaveFault(SaveFault fault);
 
+// Tests: a failure inside reading. The hook runs once a document's bytes
+// are read, before open() answers, and may throw one of the unexpected
+// exception kinds as a damaged run of the program would.
+using OpenFault = std::function<void(const QString &path)>;
+void setOpenFault(OpenFault fault);
+
 } // namespace LoanDocumentFile

@@ -69,6 +69,25 @@ void Dlg_Loan::setContentSize(const QSize &size)
     resize(windowSizeFor(QSize(std::max(size.width(), kMinFormWidth), std::max(size.height(), kMinFormHeight))));
 }
 
+QRect Dlg_Loan::contentGeometry() const
+{
+    // The form sits below the menu bar and the toolbar, across the whole
+    // width of the window.
+    const int chrome = windowSizeFor(QSize(0, 0)).height();
+    return QRect(geometry().topLeft() + QPoint(0, chrome), contentSize());
+}
+
+void Dlg_Loan::setContentGeometry(const QRect &area)
+{
+    const QSize form(std::clamp(area.width(), kMinFormWidth, 32000), std::clamp(area.height(), kMinFormHeight, 32000));
+    if (area.topLeft() == contentGeometry().topLeft()) {
+        resize(windowSizeFor(form));
+        return;
+    }
+    const int chrome = windowSizeFor(QSize(0, 0)).height();
+    setGeometry(QRect(area.topLeft() - QPoint(0, chrome), windowSizeFor(form)));
+}
+
 void Dlg_Loan::Event_Opening()
 {
     Main *app = App();
@@ -128,12 +147,6 @@ void Dlg_Loan::Event_Moved()
     update();
 }
 
-bool Dlg_Loan::Event_CancelClosing()
-{
-    // Documents and their closing question arrive with the loan documents.
-    return false;
-}
-
 void Dlg_Loan::Event_Closing()
 {
     Main *app = App();
@@ -144,7 +157,24 @@ void Dlg_Loan::Event_Closing()
     app->Prefs_Window_Height = bounds.height();
     app->Prefs_Window_Width = bounds.width();
     app->Prefs_Save();
+    leaveApplication();
+}
 
+void Dlg_Loan::discard()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    App()->MainWindowCount -= 1;
+    leaveApplication();
+    // Released as a closed window is; closeEvent() lets a closed window go
+    // without a question.
+    close();
+}
+
+void Dlg_Loan::leaveApplication()
+{
+    Main *app = App();
     const auto &items = app->WindowMenuItem;
     if (WindowNumber >= 0 && WindowNumber < items.size() && items.at(WindowNumber)) {
         // The entry leaves the menu; the array keeps its element.
@@ -160,13 +190,6 @@ void Dlg_Loan::Event_Closing()
     if (DocumentNumber >= 0 && DocumentNumber < app->OpenedDoc.size())
         app->OpenedDoc[DocumentNumber] = nullptr;
     app->quitWhenNoWindowLeft();
-}
-
-void Dlg_Loan::OpenLoanFile()
-{
-    // Reading documents arrives with the loan documents; until then the
-    // window only shows itself.
-    show();
 }
 
 bool Dlg_Loan::event(QEvent *event)
@@ -192,15 +215,18 @@ void Dlg_Loan::moveEvent(QMoveEvent *event)
 
 void Dlg_Loan::closeEvent(QCloseEvent *event)
 {
+    if (m_closed) {
+        // Closed already (or discarded): nothing is left to ask or record.
+        event->accept();
+        return;
+    }
     bool cancel = false;
     guardEntry([&] { cancel = Event_CancelClosing(); });
     if (cancel) {
         event->ignore();
         return;
     }
-    if (!m_closed) {
-        m_closed = true;
-        guardEntry([this] { Event_Closing(); });
-    }
+    m_closed = true;
+    guardEntry([this] { Event_Closing(); });
     event->accept();
 }

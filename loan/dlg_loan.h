@@ -31,16 +31,17 @@ class cWindowMenuItem;
 // The code is split by job: dlg_loan.cpp (construction and life cycle),
 // dlg_loan_form.cpp (the controls), dlg_loan_inputs.cpp (fields, pop-ups,
 // reset), dlg_loan_compute.cpp (the computation), dlg_loan_commands.cpp
-// (toolbar and menu commands) and dlg_loan_standins.cpp (the windows that
-// other parts of the program bring).
+// (toolbar and menu commands), dlg_loan_documents.cpp (Save, Save As, the
+// closing question and opening a document, through LoanDocumentWindow) and
+// dlg_loan_standins.cpp (the windows that other parts of the program bring).
 //
 // What a document reader or writer uses: the field accessors below (their
 // texts as shown; setFieldText() to fill one), selectPopupRow() for the four visible pop-ups (it runs
 // the pop-up's selection handling exactly as a user's choice does, so
 // TermsYear, Compounding and the compounding pop-up's enabling follow),
-// then TermsYear and Compounding themselves, contentSize()/setContentSize()
-// for the form's size, Changed, and Compute(true) for the silent
-// recomputation after reading.
+// then TermsYear and Compounding themselves, contentGeometry() and
+// setContentGeometry() for the form's area, Changed, and Compute(true) for
+// the silent recomputation after reading.
 class Dlg_Loan : public QMainWindow
 {
     Q_OBJECT
@@ -101,6 +102,12 @@ public:
     void setContentSize(const QSize &size);
     // The window size that gives the form `size`.
     QSize windowSizeFor(const QSize &size) const;
+    // The form's area in global coordinates (what a document keeps), and
+    // the window placed and sized so that the form gets that area. When the
+    // area's corner is where the form already is, the window is only
+    // resized: a window not placed yet is left to the desktop to place.
+    QRect contentGeometry() const;
+    void setContentGeometry(const QRect &area);
 
     // ---- Inputs -----------------------------------------------------------
     // Sets a field's text as code does (a document, a computation): a field
@@ -158,13 +165,20 @@ public:
     void Event_Moved();
     void Event_Closing();
     // Whether the window must stay open (the closing question); true cancels
-    // the close.
+    // the close, and stops a quit.
     bool Event_CancelClosing();
     // The window's share of menu enabling, while it is in front.
     void Event_MenuBarSelected();
 
     // Reads LoanFile into the window, recomputes and shows the window.
-    void OpenLoanFile();
+    // Answers whether the file was read. After an unexpected failure the
+    // window stays hidden.
+    bool OpenLoanFile();
+    // Closes a window that never became a document (its reading failed
+    // unexpectedly): no closing question, and its bounds do not become those
+    // of the next new window; it leaves the count and the Window menu and
+    // is released.
+    void discard();
 
     // The Window menu's template entry.
     cWindowMenuItem *WindowMenuUntitled(int index) const;
@@ -214,6 +228,10 @@ private:
 
     // Commands (dlg_loan_commands.cpp).
     void registerCommands();
+
+    // The end of the window's place in the application's bookkeeping: its
+    // Window-menu entry, Main::LoanDlg and its element of Main::OpenedDoc.
+    void leaveApplication();
 
     // Stand-ins for windows that other parts of the program bring
     // (dlg_loan_standins.cpp).

@@ -26,8 +26,11 @@ void Dlg_Loan::registerCommands()
         {"EditPreferences", &Dlg_Loan::_EditPreferences_Action},
         {"FileExportAsHTML", &Dlg_Loan::_FileExportAsHTML_Action},
     };
-    for (const auto &[name, handler] : handlers)
-        router.addWindowHandler(this, QString::fromLatin1(name), [this, handler] { return (this->*handler)(); });
+    // No structured binding here: clang 14 (the fuzz build) cannot capture one.
+    for (const auto &entry : handlers) {
+        const auto handler = entry.second;
+        router.addWindowHandler(this, QString::fromLatin1(entry.first), [this, handler] { return (this->*handler)(); });
+    }
     router.setWindowEnabler(this, [this] { Event_MenuBarSelected(); });
 }
 

@@ -1,21 +1,10 @@
 // Commands whose windows and files other parts of the program bring: the
-// loan documents (Save, Save As), the export options dialog and the three
-// exports, printing, the preferences window and the support window. Until
-// they arrive each of these does nothing visible; the commands that call
-// them are complete.
+// export options dialog and the three exports, printing, the preferences
+// window and the support window. Until they arrive each of these does
+// nothing visible; the commands that call them are complete.
 #include "loan/dlg_loan.h"
 
 #include "app/mainapp.h"
-
-bool Dlg_Loan::_FileSave_Action()
-{
-    return false;
-}
-
-bool Dlg_Loan::_FileSaveas_Action()
-{
-    return false;
-}
 
 void Dlg_Loan::showExportOptions()
 {

@@ -1,0 +1,37 @@
+// The loan window as a document: File > Save, File > Save As, the question
+// before a changed window closes, and filling a new window from its file.
+// The steps themselves are DocumentCommands'; the window hands itself over
+// through LoanDocumentWindow.
+#include "loan/dlg_loan.h"
+
+#include "documents/documentcommands.h"
+#include "loan/loandocumentwindow.h"
+
+bool Dlg_Loan::_FileSave_Action()
+{
+    LoanDocumentWindow document(*this);
+    DocumentCommands::fileSave(document);
+    return false;
+}
+
+bool Dlg_Loan::_FileSaveas_Action()
+{
+    LoanDocumentWindow document(*this);
+    DocumentCommands::fileSaveAs(document);
+    return false;
+}
+
+bool Dlg_Loan::Event_CancelClosing()
+{
+    // The same question for a close and for each window of a quit: a window
+    // that stays open (Cancel, a cancelled save dialog, a failed save) stops
+    // the quit.
+    LoanDocumentWindow document(*this);
+    return DocumentCommands::cancelClosing(document);
+}
+
+bool Dlg_Loan::OpenLoanFile()
+{
+    LoanDocumentWindow document(*this);
+    return DocumentCommands::openLoanFile(document);
+}
