@@ -18,6 +18,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 bool Dlg_Loan::isNumberField(const QObject *object) const
 {
@@ -88,6 +89,15 @@ bool Dlg_Loan::eventFilter(QObject *watched, QEvent *event)
                 in ? numberField_FocusReceived(field) : numberField_FocusLost(field);
             else
                 in ? dateField_FocusReceived(field) : dateField_FocusLost(field);
+            // A click places the cursor after the focus arrived and so undoes
+            // the select-all: select again once the click is through, unless
+            // the user dragged a selection of their own.
+            if (in && reason == Qt::MouseFocusReason) {
+                QTimer::singleShot(0, field, [field] {
+                    if (field->hasFocus() && !field->hasSelectedText())
+                        field->selectAll();
+                });
+            }
         });
         return true;
     }

@@ -29,6 +29,7 @@ private slots:
     void separatorKey_data();
     void separatorKey();
     void lettersStayUntilTheFocusMoves();
+    void clickIntoAFieldSelectsItsText();
     void focusFormatting_data();
     void focusFormatting();
     void dateFieldsTakeDigitsOnly();
@@ -175,6 +176,21 @@ void LoanWindowInputsTest::lettersStayUntilTheFocusMoves()
     QCOMPARE(w->InteresField()->text(), QStringLiteral("5x"));
     QTest::keyClick(w->InteresField(), Qt::Key_Tab);
     QCOMPARE(w->InteresField()->text(), QStringLiteral("5.00"));
+}
+
+void LoanWindowInputsTest::clickIntoAFieldSelectsItsText()
+{
+    WindowFixture fixture;
+    Dlg_Loan *w = fixture.openWindow();
+    // The amount field has the focus and shows "0.00"; a click into another
+    // field selects its text, so typing replaces it.
+    for (QLineEdit *field : {w->InteresField(), w->ImportePrestadoField(), w->ED_StartYear()}) {
+        WindowFixture::clickInto(field);
+        QTRY_VERIFY(field->hasSelectedText());
+        QCOMPARE(field->selectedText(), field->text());
+        QTest::keyClicks(field, QStringLiteral("42"));
+        QCOMPARE(field->text(), QStringLiteral("42"));
+    }
 }
 
 void LoanWindowInputsTest::focusFormatting_data()
