@@ -5,6 +5,7 @@
 #include "support/appfixture.h"
 #include "support/moreview.h"
 #include "support/scriptedinteraction.h"
+#include "support/testfiles.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -12,9 +13,7 @@
 #include <QFileInfo>
 #include <QtTest>
 
-#include <fcntl.h>
 #include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace {
@@ -315,29 +314,20 @@ void PreferencesTest::failedSaveKeepsTheOldFile()
 
     // Make the folder refuse new files: locked where this account may lock
     // folders (the superuser ignores permissions), read-only otherwise.
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    QVERIFY(fd >= 0);
-    int flags = 0;
-    const bool locked = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
-                        && (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    const bool locked = TestFiles::setInodeFlags(folder, FS_IMMUTABLE_FL);
     if (!locked) {
-        if (::geteuid() == 0) {
-            ::close(fd);
+        if (::geteuid() == 0)
             QSKIP("A read-only folder does not stop the superuser from writing");
-        }
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     }
 
     fixture.app().Prefs_DefaultPeriod = 9;
     fixture.app().Prefs_Save();
 
-    if (locked) {
-        flags &= ~FS_IMMUTABLE_FL;
-        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-    } else {
+    if (locked)
+        TestFiles::setInodeFlags(folder, 0);
+    else
         QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    }
-    ::close(fd);
     QCOMPARE(readAll(fixture.preferencesFile()), before);
 }
 
@@ -403,12 +393,7 @@ void PreferencesTest::lockedFoldersAreUnlocked()
     const QString maker = fixture.configRoot() + QStringLiteral("/Orvanto");
     QVERIFY(QDir().mkpath(maker));
     // Lock the folder the way chattr +i does, when this account may.
-    const int fd = ::open(QFile::encodeName(maker).constData(), O_RDONLY | O_DIRECTORY);
-    QVERIFY(fd >= 0);
-    int flags = 0;
-    const bool locked = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0
-                        && (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
-    ::close(fd);
+    const bool locked = TestFiles::setInodeFlags(maker, FS_IMMUTABLE_FL);
     if (!locked)
         QSKIP("This account or file system cannot lock folders");
     QVERIFY(FileFacts::isLocked(maker));

@@ -1,5 +1,6 @@
 #include "documents/loandocumentfile.h"
 #include "platform/filefacts.h"
+#include "support/testfiles.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -56,20 +57,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-bool setInodeFlags(const QString &path, int flags)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int current = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &current) == 0;
-    if (ok) {
-        current = (current & ~(FS_IMMUTABLE_FL | FS_APPEND_FL)) | flags;
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &current) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
+using TestFiles::setInodeFlags;
 
 const QByteArray kOldDocument = "FileVersion\t2\nLoan_Amount\t5\nthe user's own old content\n"
                                 "that is longer than anything a save writes ... "

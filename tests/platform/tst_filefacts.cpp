@@ -1,4 +1,5 @@
 #include "platform/filefacts.h"
+#include "support/testfiles.h"
 #include "support/testmain.h"
 
 #include <QDir>
@@ -27,22 +28,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
     QCOMPARE(file.write(bytes), bytes.size());
 }
 
-// Sets or clears inode flags on a test's own file; answers false where the
-// file system or the user's rights do not allow it.
-bool setInodeFlags(const QString &path, int flags)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int current = 0;
-    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &current) == 0;
-    if (ok) {
-        current = (current & ~(FS_IMMUTABLE_FL | FS_APPEND_FL)) | flags;
-        ok = ::ioctl(fd, FS_IOC_SETFLAGS, &current) == 0;
-    }
-    ::close(fd);
-    return ok;
-}
+using TestFiles::setInodeFlags;
 
 } // namespace
 
