@@ -16,6 +16,7 @@
 #include "texts/texts.h"
 
 #include <QComboBox>
+#include <QStyle>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -118,6 +119,11 @@ void Dlg_Loan::CreateControls()
 {
     m_area = new AnchoredArea(QSize(kFormWidth, kFormHeight), this);
     m_area->setObjectName(QStringLiteral("ContentArea"));
+    // The form's captions and fields have fixed dark-on-light colours, so the
+    // form keeps the style's light palette under a dark desktop theme too;
+    // the menu bar and the toolbar follow the desktop.
+    m_area->setPalette(m_area->style()->standardPalette());
+    m_area->setAutoFillBackground(true);
     QFont formFont = m_area->font();
     formFont.setPixelSize(kFormFontPixels);
     m_area->setFont(formFont);

@@ -14,7 +14,9 @@
 #include "support/testmain.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
 
@@ -36,6 +38,7 @@ private slots:
     void decimalTextLeft();
     void scheduleRowColours();
     void scheduleModelStaysSound();
+    void formStaysReadableUnderADarkTheme();
 };
 
 void LoanWindowLayoutTest::anchorPlacement_data()
@@ -211,6 +214,29 @@ void LoanWindowLayoutTest::scheduleModelStaysSound()
     w->LB_Payments()->sortByColumn(ScheduleModel::InterestColumn, Qt::DescendingOrder);
     w->Interface_ResetAll();
     QCOMPARE(w->scheduleModel()->rowCount(), 0);
+}
+
+void LoanWindowLayoutTest::formStaysReadableUnderADarkTheme()
+{
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Base, QColor(0x1E, 0x1E, 0x1E));
+    dark.setColor(QPalette::Text, QColor(0xEE, 0xEE, 0xEE));
+    QApplication::setPalette(dark);
+    {
+        WindowFixture fixture;
+        Dlg_Loan *w = fixture.openWindow();
+        // The captions are fixed black; what they stand on must stay light.
+        const QImage form = w->centralWidget()->grab().toImage();
+        const QColor ground = form.pixelColor(3, form.height() - 3);
+        QVERIFY2(ground.lightness() > 180, qPrintable(ground.name()));
+        auto *caption = w->findChild<QLabel *>(QStringLiteral("StaticText1"));
+        QVERIFY(caption);
+        QCOMPARE(caption->palette().color(QPalette::WindowText), QColor(Qt::black));
+    }
+    QApplication::setPalette(before);
 }
 
 BRELLUM_TEST(LoanWindowLayoutTest)
