@@ -5,6 +5,7 @@
 // with --benchmark_repetitions), since absolute times on a shared machine
 // say little.
 
+#include "bench/ratioreporter.h"
 #include "loan/cents.h"
 #include "loan/loanschedule.h"
 #include "loan/loansolver.h"
@@ -210,86 +211,33 @@ BENCHMARK(BM_FormatCell)
 
 // ---- The ratios -----------------------------------------------------------
 
-// Prints the usual table, then the goals as ratios of this run's figures.
-class RatioReporter : public benchmark::ConsoleReporter
+class LoanRatios : public RatioReporter
 {
-public:
-    // Colours only on a terminal, so that the figures can be kept in a file.
-    RatioReporter()
-        : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular)
+    void printGoals() override
     {
-    }
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (!median && !single)
-                continue;
-            const std::string name = run.run_name.str();
-            m_seconds[name] = run.GetAdjustedRealTime()
-                / benchmark::GetTimeUnitMultiplier(run.time_unit);
-            for (const auto &[key, counter] : run.counters)
-                m_counters[name + ":" + key] = counter.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\nGoals, as ratios of this run:\n");
         for (const char *rows : {"360", "36500", "1000000"}) {
             ratio(std::string("generating the model / bare loop, ") + rows + " rows",
                   std::string("BM_GenerateModel/") + rows, std::string("BM_BareLoop/") + rows,
                   1.3);
         }
-        double worst = 0;
-        std::string worstName;
-        for (const auto &[name, seconds] : m_seconds) {
-            if (name.rfind("BM_SortModel/", 0) == 0 && seconds > worst) {
-                worst = seconds;
-                worstName = name;
-            }
-        }
-        if (!worstName.empty())
+        const auto [worstName, worst] = slowest("BM_SortModel/");
+        if (!worstName.empty()) {
             ratio("slowest sort of 1,000,000 rows / generating them",
                   worstName, "BM_GenerateModel/1000000", 10);
-        if (!worstName.empty())
             std::printf("    (the slowest sort: %s)\n", worstName.c_str());
+        }
         ratio("formatting an amount cell / QLocale::toString(v, 'f', 2)",
               "BM_FormatCell/column:5", "BM_QLocaleToString", 2);
         ratio("formatting a share cell / QLocale::toString(v, 'f', 2)",
               "BM_FormatCell/column:6", "BM_QLocaleToString", 0);
         ratio("formatting a date cell / QLocale::toString(v, 'f', 2)",
               "BM_FormatCell/column:1", "BM_QLocaleToString", 0);
-        const auto held = m_counters.find("BM_GenerateModel/1000000:bytes_per_row");
-        const auto sorted = m_counters.find("BM_GenerateModel/1000000:bytes_per_row_sorted");
-        if (held != m_counters.end() && sorted != m_counters.end())
+        const auto held = counters().find("BM_GenerateModel/1000000:bytes_per_row");
+        const auto sorted = counters().find("BM_GenerateModel/1000000:bytes_per_row_sorted");
+        if (held != counters().end() && sorted != counters().end())
             std::printf("  %-72s %6.1f / %.1f  (goal <= 40)\n",
                         "bytes held per row, unsorted / sorted", held->second, sorted->second);
-        std::fflush(stdout);
     }
-
-private:
-    void ratio(const std::string &label, const std::string &measured, const std::string &reference,
-               double goal)
-    {
-        const auto a = m_seconds.find(measured);
-        const auto b = m_seconds.find(reference);
-        if (a == m_seconds.end() || b == m_seconds.end() || b->second <= 0)
-            return;
-        const double value = a->second / b->second;
-        if (goal > 0)
-            std::printf("  %-72s %6.2fx  (goal <= %.1fx: %s)\n", label.c_str(), value, goal,
-                        value <= goal ? "met" : "MISSED");
-        else
-            std::printf("  %-72s %6.2fx  (for information)\n", label.c_str(), value);
-    }
-
-    std::map<std::string, double> m_seconds;
-    std::map<std::string, double> m_counters;
 };
 
 } // namespace
@@ -301,7 +249,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    LoanRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

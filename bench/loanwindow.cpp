@@ -5,6 +5,7 @@
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "app/mainapp.h"
+#include "bench/ratioreporter.h"
 #include "loan/cents.h"
 #include "loan/dlg_loan.h"
 #include "loan/loanschedule.h"
@@ -173,44 +174,17 @@ BENCHMARK(BM_SortByHeading)
 
 // ---- The ratios -----------------------------------------------------------------
 
-class RatioReporter : public benchmark::ConsoleReporter
+class WindowRatios : public RatioReporter
 {
-public:
-    RatioReporter()
-        : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular)
+    void printGoals() override
     {
-    }
-
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
-            if (!median && !single)
-                continue;
-            m_seconds[run.run_name.str()] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        std::printf("\nGoals, as ratios of this run:\n");
         ratio("computing and showing 1,000,000 rows / generating the model",
               "BM_WindowComputeAndShow/1000000", "BM_GenerateModel/1000000", 2.0);
         ratio("computing and showing 360 rows / generating the model",
               "BM_WindowComputeAndShow/360", "BM_GenerateModel/360", 0);
         ratio("painting the schedule, 1,000,000 rows / 360 rows", "BM_PaintSchedule/1000000",
               "BM_PaintSchedule/360", 0);
-        double worst = 0;
-        std::string worstName;
-        for (const auto &[name, seconds] : m_seconds) {
-            if (name.rfind("BM_SortByHeading/", 0) == 0 && seconds > worst) {
-                worst = seconds;
-                worstName = name;
-            }
-        }
+        const auto [worstName, worst] = slowest("BM_SortByHeading/");
         if (!worstName.empty()) {
             ratio("slowest click on a heading (sort + paint) / generating the model",
                   worstName, "BM_GenerateModel/1000000", 0);
@@ -218,37 +192,18 @@ public:
         }
         absolute("a page of scrolling, painted", "BM_ScrollPage", 16.7);
         absolute("a jump from one end to the other, painted", "BM_ScrollToEnds", 16.7);
-        std::fflush(stdout);
-    }
-
-private:
-    void ratio(const std::string &label, const std::string &measured, const std::string &reference,
-               double goal)
-    {
-        const auto a = m_seconds.find(measured);
-        const auto b = m_seconds.find(reference);
-        if (a == m_seconds.end() || b == m_seconds.end() || b->second <= 0)
-            return;
-        const double value = a->second / b->second;
-        if (goal > 0)
-            std::printf("  %-72s %6.2fx  (goal <= %.1fx: %s)\n", label.c_str(), value, goal,
-                        value <= goal ? "met" : "MISSED");
-        else
-            std::printf("  %-72s %6.2fx  (for information)\n", label.c_str(), value);
     }
 
     // A frame of a 60 Hz screen is the measure of smooth scrolling.
-    void absolute(const std::string &label, const std::string &measured, double goalMs)
+    void absolute(const std::string &label, const std::string &measured, double goalMs) const
     {
-        const auto a = m_seconds.find(measured);
-        if (a == m_seconds.end())
+        const auto a = seconds().find(measured);
+        if (a == seconds().end())
             return;
         const double ms = a->second * 1e3;
         std::printf("  %-72s %6.2f ms (goal <= %.1f ms, one frame: %s)\n", label.c_str(), ms, goalMs,
                     ms <= goalMs ? "met" : "MISSED");
     }
-
-    std::map<std::string, double> m_seconds;
 };
 
 } // namespace
@@ -279,7 +234,7 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    RatioReporter reporter;
+    WindowRatios reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 

@@ -1,0 +1,83 @@
+#pragma once
+
+// The console report of a benchmark program, followed by its goals as
+// ratios of the same run's figures: machines here are shared and noisy, so
+// only figures taken side by side in one run are compared.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    // Colours only on a terminal, so that the figures can be kept in a file.
+    RatioReporter()
+        : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular)
+    {
+    }
+
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (!median && !single)
+                continue;
+            const std::string name = run.run_name.str();
+            m_seconds[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            for (const auto &[key, counter] : run.counters)
+                m_counters[name + ":" + key] = counter.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\nGoals, as ratios of this run:\n");
+        printGoals();
+        std::fflush(stdout);
+    }
+
+protected:
+    virtual void printGoals() = 0;
+
+    // measured / reference; a goal of 0 prints the ratio for information.
+    void ratio(const std::string &label, const std::string &measured, const std::string &reference,
+               double goal) const
+    {
+        const auto a = m_seconds.find(measured);
+        const auto b = m_seconds.find(reference);
+        if (a == m_seconds.end() || b == m_seconds.end() || b->second <= 0)
+            return;
+        const double value = a->second / b->second;
+        if (goal > 0)
+            std::printf("  %-72s %6.2fx  (goal <= %.1fx: %s)\n", label.c_str(), value, goal,
+                        value <= goal ? "met" : "MISSED");
+        else
+            std::printf("  %-72s %6.2fx  (for information)\n", label.c_str(), value);
+    }
+
+    // The slowest run whose name starts with `prefix`, and its seconds.
+    std::pair<std::string, double> slowest(const std::string &prefix) const
+    {
+        std::pair<std::string, double> worst{std::string(), 0.0};
+        for (const auto &[name, seconds] : m_seconds) {
+            if (name.rfind(prefix, 0) == 0 && seconds > worst.second)
+                worst = {name, seconds};
+        }
+        return worst;
+    }
+
+    const std::map<std::string, double> &seconds() const { return m_seconds; }
+    const std::map<std::string, double> &counters() const { return m_counters; }
+
+private:
+    std::map<std::string, double> m_seconds;
+    std::map<std::string, double> m_counters;
+};
