@@ -1,6 +1,8 @@
 // Creating, finding, placing and numbering the loan windows.
 #include "app/mainapp.h"
 
+#include "documents/documentnames.h"
+
 #include "loan/dlg_loan.h"
 #include "menus/cwindowmenuitem.h"
 #include "menus/menu.h"
@@ -34,9 +36,7 @@ QString canonical(const QString &path)
 
 QString Main::documentTitle(const QString &file)
 {
-    const QString name = QFileInfo(file).fileName();
-    const qsizetype at = name.indexOf(QLatin1String(".loan"), 0, Qt::CaseInsensitive);
-    return at < 0 ? name : name.left(at);
+    return DocumentNames::titleForFile(file);
 }
 
 bool Main::samePath(const QString &a, const QString &b)
