@@ -41,6 +41,8 @@ constexpr int kSmallSystemFontPixels = 11;
 const QColor kBlack(0x00, 0x00, 0x00);
 const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QColor kHint(0x80, 0x80, 0x80);
+const QColor kDisabledText(0x9A, 0x9A, 0x9A);
+const QColor kDisabledBase(0xF0, 0xF0, 0xF0);
 const QColor kRatingGrey(0x71, 0x79, 0x80);
 
 QPointer<Dlg_Review> &theWindow()
@@ -58,12 +60,17 @@ void setFixedColour(QWidget *control, QPalette::ColorRole role, const QColor &co
 }
 
 // Text boxes are white with black text in light and dark desktop themes
-// alike.
+// alike; a disabled one (the name and e-mail of an anonymous review) greys.
 void makeWhite(QWidget *box)
 {
     setFixedColour(box, QPalette::Base, kWhite);
     setFixedColour(box, QPalette::Text, kBlack);
     setFixedColour(box, QPalette::PlaceholderText, kHint);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Base, kDisabledBase);
+    palette.setColor(QPalette::Disabled, QPalette::Text, kDisabledText);
+    palette.setColor(QPalette::Disabled, QPalette::PlaceholderText, kDisabledText);
+    box->setPalette(palette);
 }
 
 QLineEdit *makeField(QWidget *window, const char *name, const QString &hint, const QRect &place)

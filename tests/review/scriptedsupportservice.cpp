@@ -44,6 +44,8 @@ ServiceReply ScriptedSupportService::post(const QUrl &address, const QByteArray 
                                           const QByteArray &contentType, int timeoutMs)
 {
     m_posts.append({address, body, contentType, timeoutMs});
+    if (duringPost)
+        duringPost();
     if (m_postReplies.isEmpty())
         return failure(QStringLiteral("unreachable"));
     return m_postReplies.takeFirst();

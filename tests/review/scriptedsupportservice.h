@@ -36,6 +36,10 @@ public:
     static ServiceReply complete(const QByteArray &body, int status = 200);
     static ServiceReply failure(const QString &error);
 
+    // Runs inside each POST before it answers, as events that arrive while
+    // a real service waits would.
+    std::function<void()> duringPost;
+
     // The answer to the next POST.
     void queuePostReply(const ServiceReply &reply) { m_postReplies.append(reply); }
 

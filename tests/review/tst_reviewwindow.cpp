@@ -90,7 +90,9 @@ private slots:
     void returnNeedsARating();
     void notYetKeepsTheUnsentReview_data();
     void notYetKeepsTheUnsentReview();
-    void escapeIsNotYet();
+    void escapeAndCloseAreNotYet_data();
+    void escapeAndCloseAreNotYet();
+    void nothingClosesOrSendsWhileWaiting();
     void summaryRequestedOnOpening();
     void summaryLabels_data();
     void summaryLabels();
@@ -394,14 +396,50 @@ void ReviewWindowTest::notYetKeepsTheUnsentReview()
     QCOMPARE(window->Status_FinalRating(), 0);
 }
 
-void ReviewWindowTest::escapeIsNotYet()
+void ReviewWindowTest::escapeAndCloseAreNotYet_data()
 {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Escape") << true;
+    QTest::newRow("window manager's close") << false;
+}
+
+void ReviewWindowTest::escapeAndCloseAreNotYet()
+{
+    QFETCH(bool, escape);
     Dlg_Review *window = openWindow();
     QPointer<Dlg_Review> guard(window);
     window->ED_Title()->setText(QStringLiteral("Kept"));
-    QTest::keyClick(window->ED_Title(), Qt::Key_Escape);
+    if (escape)
+        QTest::keyClick(window->ED_Title(), Qt::Key_Escape);
+    else
+        window->close();
     QTRY_VERIFY(!guard);
+    QVERIFY(m_service->posts().isEmpty());
     QCOMPARE(storedText(m_fixture->preferencesFile(), QStringLiteral("Review_Title")), QStringLiteral("Kept"));
+}
+
+void ReviewWindowTest::nothingClosesOrSendsWhileWaiting()
+{
+    Dlg_Review *window = openWindow();
+    QPointer<Dlg_Review> guard(window);
+    rate(window, 3);
+    bool buttonsDisabled = false;
+    m_service->duringPost = [&] {
+        buttonsDisabled = !window->PB_Submit()->isEnabled() && !window->PB_Cancel()->isEnabled();
+        QTest::keyClick(window->ED_Title(), Qt::Key_Escape);
+        window->close();
+        window->PB_Submit_Pressed();
+        window->PB_Cancel_Pressed();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    m_service->queuePostReply(ScriptedSupportService::complete("1"));
+    window->PB_Submit()->click();
+
+    QVERIFY(buttonsDisabled);
+    QCOMPARE(m_service->posts().size(), 1);
+    QCOMPARE(m_seam->count(QStringLiteral("alert")), 1);
+    QTRY_VERIFY(!guard);
+    QVERIFY(moReview::Reviewed);
 }
 
 void ReviewWindowTest::summaryRequestedOnOpening()
