@@ -97,6 +97,7 @@ private slots:
     void typedSymbolNeverBecomesARow();
     void arrowsNeverTakeTheFocus();
     void returnAndEscape();
+    void formStaysReadableUnderADarkTheme();
 };
 
 void PrefsFormTest::controls_data()
@@ -365,6 +366,28 @@ void PrefsFormTest::returnAndEscape()
     QVERIFY(!Dlg_Prefs::openWindow());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!guard);
+}
+
+void PrefsFormTest::formStaysReadableUnderADarkTheme()
+{
+    const QPalette before = QApplication::palette();
+    QPalette dark = before;
+    dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    dark.setColor(QPalette::Button, QColor(0x2B, 0x2B, 0x2B));
+    dark.setColor(QPalette::ButtonText, QColor(0xEE, 0xEE, 0xEE));
+    QApplication::setPalette(dark);
+    {
+        PrefsFixture fixture;
+        Dlg_Prefs *w = fixture.openPrefs();
+        // The captions are fixed black; what they stand on must stay light.
+        const QImage form = w->grab().toImage();
+        const QColor ground = form.pixelColor(5, form.height() - 5);
+        QVERIFY2(ground.lightness() > 180, qPrintable(ground.name()));
+        QVERIFY(w->CK_Currency()->palette().color(QPalette::WindowText).lightness() < 100);
+        QCOMPARE(w->ST_NumberPreview()->palette().color(QPalette::WindowText), QColor(Qt::black));
+    }
+    QApplication::setPalette(before);
 }
 
 BRELLUM_TEST(PrefsFormTest)
