@@ -228,6 +228,7 @@ private:
 
     // Commands (dlg_loan_commands.cpp).
     void registerCommands();
+    void showPreferencesWindow();
 
     // The end of the window's place in the application's bookkeeping: its
     // Window-menu entry, Main::LoanDlg and its element of Main::OpenedDoc.
@@ -237,7 +238,6 @@ private:
     // (dlg_loan_standins.cpp).
     void showExportOptions();
     void showSupportWindow();
-    void showPreferencesWindow();
     QWidget *supportWindow() const;
 
     Toolbar_Main *m_toolbar = nullptr;

@@ -6,6 +6,7 @@
 #include "menus/cwindowmenuitem.h"
 #include "menus/menu.h"
 #include "platform/commandrouter.h"
+#include "preferences/dlg_prefs.h"
 #include "toolbox/motoolbox.h"
 
 #include <QAction>
@@ -134,4 +135,11 @@ bool Dlg_Loan::_EditPreferences_Action()
 {
     showPreferencesWindow();
     return false;
+}
+
+void Dlg_Loan::showPreferencesWindow()
+{
+    // The one preferences window, made when none is open; modeless, so this
+    // window stays usable beside it.
+    Dlg_Prefs::instance()->Show();
 }

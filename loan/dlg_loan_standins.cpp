@@ -1,7 +1,7 @@
 // Commands whose windows and files other parts of the program bring: the
-// export options dialog and the three exports, printing, the preferences
-// window and the support window. Until they arrive each of these does
-// nothing visible; the commands that call them are complete.
+// export options dialog and the three exports, printing and the support
+// window. Until they arrive each of these does nothing visible; the
+// commands that call them are complete.
 #include "loan/dlg_loan.h"
 
 #include "app/mainapp.h"
@@ -26,10 +26,6 @@ void Dlg_Loan::Export_HTML()
 }
 
 void Dlg_Loan::Repayment_PrintList()
-{
-}
-
-void Dlg_Loan::showPreferencesWindow()
 {
 }
 

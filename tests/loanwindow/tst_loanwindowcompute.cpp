@@ -15,6 +15,7 @@
 #include "platform/commandrouter.h"
 #include "platform/picturecanvas.h"
 #include "platform/poweractivity.h"
+#include "preferences/dlg_prefs.h"
 #include "support/testmain.h"
 
 #include <QAbstractItemView>
@@ -362,16 +363,23 @@ void LoanWindowComputeTest::toolbarDispatchesByName()
     emit toolbar->pressed(toolbar->ComputeButton());
     QCOMPARE(w->scheduleModel()->rowCount(), 360);
 
-    // Export, Print, Help and Preferences open windows the program does not
-    // have yet: nothing shows, nothing is asked, the loan stays.
+    // Export, Print and Help open windows the program does not have yet:
+    // nothing shows, nothing is asked, the loan stays.
     fixture.seam().clear();
-    for (QAction *item : {toolbar->ExportButton(), toolbar->PrintButton(), toolbar->HelpButton(),
-                          toolbar->PreferencesButton()})
+    for (QAction *item : {toolbar->ExportButton(), toolbar->PrintButton(), toolbar->HelpButton()})
         WindowFixture::press(w, item);
     QVERIFY(fixture.seam().calls().isEmpty());
     QCOMPARE(w->scheduleModel()->rowCount(), 360);
     for (QWidget *top : QApplication::topLevelWidgets())
         QVERIFY(top == w || !top->isVisible() || top->windowType() == Qt::Popup);
+
+    // Preferences opens the preferences window beside the loan.
+    WindowFixture::press(w, toolbar->PreferencesButton());
+    QPointer<Dlg_Prefs> prefs = Dlg_Prefs::openWindow();
+    QVERIFY(prefs && prefs->isVisible());
+    QCOMPARE(w->scheduleModel()->rowCount(), 360);
+    prefs->close();
+    QVERIFY(w->isVisible());
 
     WindowFixture::press(w, toolbar->ClearButton());
     QCOMPARE(w->scheduleModel()->rowCount(), 0);
