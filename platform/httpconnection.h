@@ -14,15 +14,18 @@ class QNetworkRequest;
 
 // Why a request brought no complete reply. The number is Qt's
 // QNetworkReply::NetworkError code, which the program shows to the user
-// ("Error #4"); the text is Qt's description, for the details.
+// ("Error #4"): 1 refused, 2 closed before the end, 3 host not found,
+// 4 time-out, 6 certificate refused, 10 too many redirects, 11 a redirect
+// that leaves https, 301 an address that is not https. The text is a
+// description in English, for the details.
 struct HttpError
 {
     int number = 0;
     QString text;
 
-    bool isTimeout() const;          // no traffic within the time-out (number 4)
+    bool isTimeout() const;          // no traffic within the time-out (4)
     bool isCertificate() const;      // TLS refused: certificate not trusted or for another host (6)
-    bool isInsecureAddress() const;  // an address, or a redirect, that is not https (301 / 307)
+    bool isInsecureAddress() const;  // an address, or a redirect, that is not https (301, 11)
 };
 
 // One complete reply of a synchronous request.

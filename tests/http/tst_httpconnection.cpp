@@ -104,6 +104,7 @@ private slots:
     void abortFromASlotEndsTheRequest();
     void deleteFromASlot();
     void newGetReplacesTheOutstandingOne();
+    void nextGetFromTheReplySlot();
     void postAndWait_data();
     void postAndWait();
     void postTimesOutAndLetsEventsRun();
@@ -511,6 +512,35 @@ void HttpConnectionTest::newGetReplacesTheOutstandingOne()
     QTest::qWait(700);
     QCOMPARE(recorder.events.count(QStringLiteral("content")), 1);
     QVERIFY(recorder.body.startsWith("23\t"));
+}
+
+// The update check asks for the download's address, then, from the reply's
+// slot, for the download itself on the same connection.
+void HttpConnectionTest::nextGetFromTheReplySlot()
+{
+    FakeService fake;
+    QVERIFY2(fake.isRunning(), qPrintable(fake.errorString()));
+    HttpConnection connection;
+    connection.setRequestHeader("User-Agent", kAgent);
+    QList<int> statuses;
+    QByteArrayList bodies;
+    connect(&connection, &HttpConnection::contentReceived, &connection,
+            [&](const QUrl &, int status, const QByteArray &body) {
+                statuses << status;
+                bodies << body;
+                if (statuses.size() == 1)
+                    connection.get(QUrl(QString::fromUtf8(body)));
+            });
+    connection.get(fake.url(QStringLiteral("/pads/download.php?sku=2&lang=US&os=linux")));
+    QTRY_COMPARE_WITH_TIMEOUT(statuses.size(), 2, 10000);
+    QCOMPARE(statuses, (QList<int>{200, 200}));
+    QCOMPARE(bodies.first(), fake.url(QStringLiteral("/downloads/Brellum-2.9.3-linux-x86_64.tar.gz")).toEncoded());
+    QVERIFY(bodies.last() == GeneratedBody::slice(0, 1024 * 1024));
+    QCOMPARE(connection.status(), 200);
+    QCOMPARE(connection.url(), QUrl(QString::fromUtf8(bodies.first())));
+    const QList<RecordedRequest> requests = fake.requests();
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests.last().header("User-Agent"), kAgent);
 }
 
 void HttpConnectionTest::postAndWait_data()

@@ -101,7 +101,10 @@ public:
     QUrl otherHostUrl(const QString &pathAndQuery) const;
     QString authorityFile() const;                      // the test authority, PEM
 
-    // Replaces the reply of this endpoint (same path, query and method).
+    // Sets how requests for `path` are answered, over the canned reply.
+    // A later call with the same path, query values and method replaces
+    // it; among the rules that fit a request, the one naming most query
+    // values wins. Takes effect from the next request.
     void setReply(const QString &path, const FakeReply &reply);
     // Back to the canned replies.
     void clearReplies();
