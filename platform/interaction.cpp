@@ -103,9 +103,18 @@ QString QtInteraction::openFileName(QWidget *parent, const QString &caption,
 }
 
 QString QtInteraction::saveFileName(QWidget *parent, const QString &caption,
-                                    const QString &filter, const QString &proposedPath)
+                                    const QString &filter, const QString &proposedPath,
+                                    const QString &defaultSuffix)
 {
-    return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
+    if (defaultSuffix.isEmpty())
+        return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
+    QFileDialog dialog(parent, caption, proposedPath, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 void QtInteraction::beep()
@@ -135,4 +144,9 @@ bool QtInteraction::pageSetup(QWidget *parent, QString &setupText)
         return false;
     setupText = PageSetupText::encode({printer.printerName(), printer.pageLayout()});
     return true;
+}
+
+int QtInteraction::runDialog(QDialog &dialog)
+{
+    return dialog.exec();
 }

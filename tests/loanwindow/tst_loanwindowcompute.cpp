@@ -362,13 +362,14 @@ void LoanWindowComputeTest::toolbarDispatchesByName()
     emit toolbar->pressed(toolbar->ComputeButton());
     QCOMPARE(w->scheduleModel()->rowCount(), 360);
 
-    // Export, Print, Help and Preferences open windows the program does not
-    // have yet: nothing shows, nothing is asked, the loan stays.
+    // Export asks for the export options (cancelled here); Print, Help and
+    // Preferences open windows the program does not have yet: nothing
+    // shows, nothing is asked. The loan stays.
     fixture.seam().clear();
     for (QAction *item : {toolbar->ExportButton(), toolbar->PrintButton(), toolbar->HelpButton(),
                           toolbar->PreferencesButton()})
         WindowFixture::press(w, item);
-    QVERIFY(fixture.seam().calls().isEmpty());
+    QCOMPARE(fixture.seam().kinds(), QStringList({"runDialog"}));
     QCOMPARE(w->scheduleModel()->rowCount(), 360);
     for (QWidget *top : QApplication::topLevelWidgets())
         QVERIFY(top == w || !top->isVisible() || top->windowType() == Qt::Popup);

@@ -1,5 +1,7 @@
 #include "support/scriptedinteraction.h"
 
+#include <QDialog>
+
 ScriptedInteraction::ScriptedInteraction()
     : m_previous(setInteraction(this))
 {
@@ -55,9 +57,10 @@ QString ScriptedInteraction::openFileName(QWidget *, const QString &caption,
 }
 
 QString ScriptedInteraction::saveFileName(QWidget *, const QString &caption,
-                                          const QString &filter, const QString &proposedPath)
+                                          const QString &filter, const QString &proposedPath,
+                                          const QString &defaultSuffix)
 {
-    m_calls.append({QStringLiteral("saveFileName"), {caption, filter, proposedPath}, {}});
+    m_calls.append({QStringLiteral("saveFileName"), {caption, filter, proposedPath, defaultSuffix}, {}});
     return next(QString()).toString();
 }
 
@@ -87,4 +90,16 @@ bool ScriptedInteraction::pageSetup(QWidget *, QString &setupText)
         return true;
     }
     return answer.toBool();
+}
+
+int ScriptedInteraction::runDialog(QDialog &dialog)
+{
+    m_calls.append({QStringLiteral("runDialog"), {dialog.objectName(), dialog.windowTitle()}, {}});
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    if (!m_dialogScripts.isEmpty())
+        m_dialogScripts.takeFirst()(dialog);
+    if (dialog.isVisible())
+        dialog.reject();
+    return dialog.result();
 }
