@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 
 #include "platform/pagesetup.h"
+#include "platform/printing.h"
 
 namespace {
 
@@ -149,4 +151,13 @@ bool QtInteraction::pageSetup(QWidget *parent, QString &setupText)
 int QtInteraction::runDialog(QDialog &dialog)
 {
     return dialog.exec();
+}
+
+bool QtInteraction::printDialog(QWidget *parent, Printer &printer)
+{
+    QPrinter *qtPrinter = printer.qtPrinter();
+    if (!qtPrinter)
+        return false;
+    QPrintDialog dialog(qtPrinter, parent);
+    return dialog.exec() == QDialog::Accepted;
 }

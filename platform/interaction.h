@@ -3,6 +3,7 @@
 #include <QString>
 #include <QUrl>
 
+class Printer;
 class QDialog;
 class QWidget;
 
@@ -56,6 +57,9 @@ public:
     // Runs one of the program's own modal dialogs to its end and answers
     // its result (QDialog::Accepted or Rejected).
     virtual int runDialog(QDialog &dialog) = 0;
+    // The print dialog for `printer`; true when the user chose to print
+    // (the printer then holds the choices), false on cancel.
+    virtual bool printDialog(QWidget *parent, Printer &printer) = 0;
 };
 
 // The seam in use: the Qt one unless a test installed another.
@@ -81,4 +85,5 @@ public:
     bool openFile(const QString &path) override;
     bool pageSetup(QWidget *parent, QString &setupText) override;
     int runDialog(QDialog &dialog) override;
+    bool printDialog(QWidget *parent, Printer &printer) override;
 };

@@ -1,7 +1,7 @@
-// The loan window's exports of its schedule, and the export options dialog
-// that its Export button shows. The work is done by the widget-free code
-// beside this file; the window hands over its title, its document, its
-// schedule and the schedule caption.
+// The loan window's exports and printout of its schedule, and the export
+// options dialog that its Export button shows. The work is done by the
+// widget-free code beside this file; the window hands over its title, its
+// document, its schedule and the schedule caption.
 #include "loan/dlg_loan.h"
 
 #include "app/mainapp.h"
@@ -10,6 +10,7 @@
 #include "reports/dlg_exportformat.h"
 #include "reports/exportcommands.h"
 #include "reports/schedulecaption.h"
+#include "reports/scheduleprintout.h"
 
 namespace {
 
@@ -52,5 +53,11 @@ void Dlg_Loan::Export_HTML()
 
 void Dlg_Loan::Repayment_PrintList()
 {
-    // Printing arrives with its own change; until then Print does nothing.
+    catchUnexpected(QStringLiteral("[Dlg_Loan] Print (method)"), ExceptionReport::Blank, [this] {
+        SchedulePrintout::Content content;
+        content.title = windowTitle();
+        content.caption = ScheduleCaption::build(ScheduleCaption::of(*this));
+        content.schedule = scheduleModel();
+        SchedulePrintout::run(this, content);
+    });
 }

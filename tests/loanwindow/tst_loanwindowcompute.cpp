@@ -362,14 +362,14 @@ void LoanWindowComputeTest::toolbarDispatchesByName()
     emit toolbar->pressed(toolbar->ComputeButton());
     QCOMPARE(w->scheduleModel()->rowCount(), 360);
 
-    // Export asks for the export options (cancelled here); Print, Help and
-    // Preferences open windows the program does not have yet: nothing
-    // shows, nothing is asked. The loan stays.
+    // Export asks for the export options and Print for a page setup (both
+    // cancelled here); Help and Preferences open windows the program does
+    // not have yet: nothing shows, nothing is asked. The loan stays.
     fixture.seam().clear();
     for (QAction *item : {toolbar->ExportButton(), toolbar->PrintButton(), toolbar->HelpButton(),
                           toolbar->PreferencesButton()})
         WindowFixture::press(w, item);
-    QCOMPARE(fixture.seam().kinds(), QStringList({"runDialog"}));
+    QCOMPARE(fixture.seam().kinds(), QStringList({"runDialog", "pageSetup"}));
     QCOMPARE(w->scheduleModel()->rowCount(), 360);
     for (QWidget *top : QApplication::topLevelWidgets())
         QVERIFY(top == w || !top->isVisible() || top->windowType() == Qt::Popup);

@@ -1,6 +1,9 @@
 #include "support/scriptedinteraction.h"
 
+#include "platform/printing.h"
+
 #include <QDialog>
+#include <QPrinter>
 
 ScriptedInteraction::ScriptedInteraction()
     : m_previous(setInteraction(this))
@@ -102,4 +105,18 @@ int ScriptedInteraction::runDialog(QDialog &dialog)
     if (dialog.isVisible())
         dialog.reject();
     return dialog.result();
+}
+
+bool ScriptedInteraction::printDialog(QWidget *, Printer &printer)
+{
+    m_calls.append({QStringLiteral("printDialog"), {}, {}});
+    const QVariant answer = next(false);
+    if (answer.typeId() == QMetaType::QString) {
+        if (QPrinter *qtPrinter = printer.qtPrinter()) {
+            qtPrinter->setOutputFormat(QPrinter::PdfFormat);
+            qtPrinter->setOutputFileName(answer.toString());
+        }
+        return true;
+    }
+    return answer.toBool();
 }

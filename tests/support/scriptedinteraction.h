@@ -17,10 +17,12 @@
 // openUrl()/openFile() the next queued bool (default: true), pageSetup() the
 // next queued value: a string confirms with that setup text, a bool confirms
 // (true) or cancels (false) leaving the text; the default cancels.
-// runDialog() shows the dialog, hands it to the next queued dialog script
-// (answerDialog()), which works its controls as a user would, and answers
-// the dialog's result; with no script queued the dialog is rejected, as
-// Escape would.
+// printDialog() takes the next queued value: a bool prints (true) or cancels
+// (false); a string prints into that PDF file (on a printer that has a Qt
+// printer); the default cancels. runDialog() shows the dialog, hands it to
+// the next queued dialog script (answerDialog()), which works its controls
+// as a user would, and answers the dialog's result; with no script queued
+// the dialog is rejected, as Escape would.
 class ScriptedInteraction : public Interaction
 {
 public:
@@ -61,6 +63,7 @@ public:
     bool pageSetup(QWidget *parent, QString &setupText) override;
     // Records the dialog's object name and window title.
     int runDialog(QDialog &dialog) override;
+    bool printDialog(QWidget *parent, Printer &printer) override;
 
 private:
     QVariant next(const QVariant &fallback);
