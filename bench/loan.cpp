@@ -10,14 +10,21 @@
 #include "loan/loanschedule.h"
 #include "loan/loansolver.h"
 #include "loan/schedulemodel.h"
+#include "reports/reportfile.h"
+#include "reports/scheduleexport.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <time.h>
 #include <map>
 #include <string>
 #include <vector>
@@ -209,6 +216,161 @@ BENCHMARK(BM_FormatCell)
     ->ArgName("column")
     ->Unit(benchmark::kMillisecond);
 
+// ---- Exporting the schedule ------------------------------------------------
+
+// A memory-backed folder when there is one, so that the disk's own speed
+// does not stand in for the program's work.
+QString exportFolder()
+{
+    const QString shm = QStringLiteral("/dev/shm");
+    return QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
+}
+
+// The process's resident memory ("VmRSS:") or its peak ("VmHWM:") in KiB.
+long statusKiB(const char *key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string word;
+    while (status >> word) {
+        if (word == key) {
+            long kib = 0;
+            status >> kib;
+            return kib;
+        }
+    }
+    return -1;
+}
+
+// Starts the peak over from the memory in use now; false where the kernel
+// does not allow it.
+bool resetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
+}
+
+enum ExportKind { Text, Spreadsheet, Html };
+
+bool exportTo(const QString &path, ExportKind kind, const ScheduleModel &model)
+{
+    ReportFile file(path);
+    if (!file.open())
+        return false;
+    bool ok = false;
+    switch (kind) {
+    case Text: ok = ScheduleExport::writeDelimited(file, model, QStringLiteral(",")); break;
+    case Spreadsheet: ok = ScheduleExport::writeDelimited(file, model, QStringLiteral("\t")); break;
+    case Html:
+        ok = ScheduleExport::writeHtmlPage(file, model, QStringLiteral("Bench"), QStringLiteral("Caption"));
+        break;
+    }
+    return ok && file.commit();
+}
+
+void BM_Export(benchmark::State &state)
+{
+    const auto kind = ExportKind(state.range(0));
+    const ScheduleModel &model = formattingModel();
+    const QString path = QDir(exportFolder()).filePath(
+        QStringLiteral("brellum-bench-export-%1").arg(::getpid()));
+
+    // The peak memory an export adds, taken on a first run outside the
+    // timing.
+    const long before = statusKiB("VmRSS:");
+    const bool peakKnown = resetPeak();
+    if (!exportTo(path, kind, model)) {
+        state.SkipWithError("the export file could not be written");
+        return;
+    }
+    const long peak = statusKiB("VmHWM:");
+    state.counters["file_MiB"] = double(QFileInfo(path).size()) / (1024.0 * 1024.0);
+    if (peakKnown && before > 0 && peak > 0)
+        state.counters["peak_extra_MiB"] = double(peak - before) / 1024.0;
+    QFile::remove(path);
+
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(exportTo(path, kind, model));
+        state.PauseTiming();
+        QFile::remove(path);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kFormatRows);
+}
+BENCHMARK(BM_Export)
+    ->Arg(Text)
+    ->Arg(Spreadsheet)
+    ->Arg(Html)
+    ->ArgName("kind")
+    ->Unit(benchmark::kMillisecond);
+
+// The three side by side, each iteration in turn, on this thread's CPU
+// time (a shared machine's load moves wall times minutes apart): the
+// cells formatted alone, the export, and the bare writing of as many bytes
+// as the export's file holds, through the same file class in 64 KiB
+// pieces (what storing the file costs the system, whatever builds it).
+double threadSeconds()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+void BM_ExportBesideFormatting(benchmark::State &state)
+{
+    const auto kind = ExportKind(state.range(0));
+    const ScheduleModel &model = formattingModel();
+    const QString path = QDir(exportFolder()).filePath(
+        QStringLiteral("brellum-bench-pair-%1").arg(::getpid()));
+    if (!exportTo(path, kind, model)) {
+        state.SkipWithError("the export file could not be written");
+        return;
+    }
+    const qint64 size = QFileInfo(path).size();
+    QFile::remove(path);
+    const QByteArray piece(64 * 1024, 'x');
+
+    double formatting = 0, exporting = 0, writing = 0;
+    for (auto _ : state) {
+        double start = threadSeconds();
+        for (int r = 0; r < model.rowCount(); ++r) {
+            for (int c = 0; c < ScheduleModel::ColumnCount; ++c) {
+                QString text = model.cellText(r, c);
+                benchmark::DoNotOptimize(text.constData());
+            }
+        }
+        formatting += threadSeconds() - start;
+
+        start = threadSeconds();
+        benchmark::DoNotOptimize(exportTo(path, kind, model));
+        exporting += threadSeconds() - start;
+        QFile::remove(path);
+
+        start = threadSeconds();
+        {
+            ReportFile file(path);
+            bool ok = file.open();
+            for (qint64 done = 0; ok && done < size; done += piece.size())
+                file.addUtf8(QByteArrayView(piece).first(qsizetype(std::min<qint64>(piece.size(), size - done))));
+            benchmark::DoNotOptimize(ok && file.commit());
+        }
+        writing += threadSeconds() - start;
+        QFile::remove(path);
+    }
+    const double n = double(state.iterations());
+    state.counters["format_ms"] = formatting / n * 1e3;
+    state.counters["export_ms"] = exporting / n * 1e3;
+    state.counters["bare_write_ms"] = writing / n * 1e3;
+}
+BENCHMARK(BM_ExportBesideFormatting)
+    ->Arg(Text)
+    ->Arg(Spreadsheet)
+    ->Arg(Html)
+    ->ArgName("kind")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
 // ---- The ratios -----------------------------------------------------------
 
 class LoanRatios : public RatioReporter
@@ -232,6 +394,31 @@ class LoanRatios : public RatioReporter
               "BM_FormatCell/column:6", "BM_QLocaleToString", 0);
         ratio("formatting a date cell / QLocale::toString(v, 'f', 2)",
               "BM_FormatCell/column:1", "BM_QLocaleToString", 0);
+        const char *const exportNames[] = {"text", "spreadsheet", "HTML"};
+        for (int kind = 0; kind < 3; ++kind) {
+            const std::string pair = "BM_ExportBesideFormatting/kind:" + std::to_string(kind) + "/iterations:3:";
+            const auto format = counters().find(pair + "format_ms");
+            const auto exported = counters().find(pair + "export_ms");
+            const auto bare = counters().find(pair + "bare_write_ms");
+            if (format != counters().end() && exported != counters().end() && bare != counters().end()
+                && format->second > 0) {
+                const double value = exported->second / format->second;
+                std::printf("  %-72s %6.2fx  (goal <= 1.5x: %s)\n",
+                            (std::string("exporting 1,000,000 rows as ") + exportNames[kind]
+                             + " / formatting their cells")
+                                .c_str(),
+                            value, value <= 1.5 ? "met" : "MISSED");
+                std::printf("  %-72s %6.2fx  (for information; the bare write alone: %.2fx)\n",
+                            "    the same, less the bare writing of the file's bytes",
+                            (exported->second - bare->second) / format->second,
+                            bare->second / format->second);
+            }
+            const auto peak = counters().find("BM_Export/kind:" + std::to_string(kind) + ":peak_extra_MiB");
+            if (peak != counters().end())
+                std::printf("  %-72s %6.1f MiB  (goal < 32: %s)\n",
+                            (std::string("peak extra memory of the ") + exportNames[kind] + " export").c_str(),
+                            peak->second, peak->second < 32 ? "met" : "MISSED");
+        }
         const auto held = counters().find("BM_GenerateModel/1000000:bytes_per_row");
         const auto sorted = counters().find("BM_GenerateModel/1000000:bytes_per_row_sorted");
         if (held != counters().end() && sorted != counters().end())

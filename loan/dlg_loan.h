@@ -32,8 +32,10 @@ class cWindowMenuItem;
 // dlg_loan_form.cpp (the controls), dlg_loan_inputs.cpp (fields, pop-ups,
 // reset), dlg_loan_compute.cpp (the computation), dlg_loan_commands.cpp
 // (toolbar and menu commands), dlg_loan_documents.cpp (Save, Save As, the
-// closing question and opening a document, through LoanDocumentWindow) and
-// dlg_loan_standins.cpp (the windows that other parts of the program bring).
+// closing question and opening a document, through LoanDocumentWindow),
+// reports/dlg_loan_reports.cpp (the exports, the export options dialog and
+// printing) and dlg_loan_standins.cpp (the windows that other parts of the
+// program bring).
 //
 // What a document reader or writer uses: the field accessors below (their
 // texts as shown; setFieldText() to fill one), selectPopupRow() for the four visible pop-ups (it runs
@@ -234,9 +236,11 @@ private:
     // Window-menu entry, Main::LoanDlg and its element of Main::OpenedDoc.
     void leaveApplication();
 
+    // The export options dialog, run modally over this window
+    // (reports/dlg_loan_reports.cpp).
+    void showExportOptions();
     // Stand-ins for windows that other parts of the program bring
     // (dlg_loan_standins.cpp).
-    void showExportOptions();
     void showSupportWindow();
     QWidget *supportWindow() const;
 

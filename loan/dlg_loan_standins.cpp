@@ -1,33 +1,10 @@
-// Commands whose windows and files other parts of the program bring: the
-// export options dialog and the three exports, printing and the support
-// window. Until they arrive each of these does nothing visible; the
-// commands that call them are complete.
+// Commands whose windows other parts of the program bring: the support
+// window. Until it arrives this does nothing visible; the commands that
+// call it are complete. (The exports and printing are in
+// reports/dlg_loan_reports.cpp.)
 #include "loan/dlg_loan.h"
 
 #include "app/mainapp.h"
-
-void Dlg_Loan::showExportOptions()
-{
-    // The export options dialog leaves its answer in the application
-    // object; without the dialog the answer is Cancel.
-    App()->Transfer_Bool_Data = false;
-}
-
-void Dlg_Loan::Export_Text()
-{
-}
-
-void Dlg_Loan::Export_Excel()
-{
-}
-
-void Dlg_Loan::Export_HTML()
-{
-}
-
-void Dlg_Loan::Repayment_PrintList()
-{
-}
 
 QWidget *Dlg_Loan::supportWindow() const
 {

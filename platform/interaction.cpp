@@ -6,11 +6,13 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 
 #include "platform/pagesetup.h"
+#include "platform/printing.h"
 
 namespace {
 
@@ -103,9 +105,18 @@ QString QtInteraction::openFileName(QWidget *parent, const QString &caption,
 }
 
 QString QtInteraction::saveFileName(QWidget *parent, const QString &caption,
-                                    const QString &filter, const QString &proposedPath)
+                                    const QString &filter, const QString &proposedPath,
+                                    const QString &defaultSuffix)
 {
-    return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
+    if (defaultSuffix.isEmpty())
+        return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
+    QFileDialog dialog(parent, caption, proposedPath, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 void QtInteraction::beep()
@@ -135,4 +146,18 @@ bool QtInteraction::pageSetup(QWidget *parent, QString &setupText)
         return false;
     setupText = PageSetupText::encode({printer.printerName(), printer.pageLayout()});
     return true;
+}
+
+int QtInteraction::runDialog(QDialog &dialog)
+{
+    return dialog.exec();
+}
+
+bool QtInteraction::printDialog(QWidget *parent, Printer &printer)
+{
+    QPrinter *qtPrinter = printer.qtPrinter();
+    if (!qtPrinter)
+        return false;
+    QPrintDialog dialog(qtPrinter, parent);
+    return dialog.exec() == QDialog::Accepted;
 }

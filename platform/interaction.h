@@ -3,6 +3,8 @@
 #include <QString>
 #include <QUrl>
 
+class Printer;
+class QDialog;
 class QWidget;
 
 // What an alert shows. The icon kind is -1 (none), 0 (note), 1 (caution),
@@ -35,11 +37,14 @@ public:
     virtual int alert(const AlertSpec &spec) = 0;
     // A plain message box with a single OK button; the text is plain text.
     virtual void messageBox(const QString &text) = 0;
-    // File dialogs; an empty result means the user cancelled.
+    // File dialogs; an empty result means the user cancelled. A save
+    // dialog given a default suffix ("txt", without the dot) adds it to a
+    // name typed without one.
     virtual QString openFileName(QWidget *parent, const QString &caption,
                                  const QString &filter, const QString &directory) = 0;
     virtual QString saveFileName(QWidget *parent, const QString &caption,
-                                 const QString &filter, const QString &proposedPath) = 0;
+                                 const QString &filter, const QString &proposedPath,
+                                 const QString &defaultSuffix = QString()) = 0;
     virtual void beep() = 0;
     // Hands a web address to the user's browser.
     virtual bool openUrl(const QUrl &url) = 0;
@@ -49,6 +54,12 @@ public:
     // setup text; empty for the defaults). On confirm, `setupText` holds the
     // new setup and the answer is true; on cancel nothing changes.
     virtual bool pageSetup(QWidget *parent, QString &setupText) = 0;
+    // Runs one of the program's own modal dialogs to its end and answers
+    // its result (QDialog::Accepted or Rejected).
+    virtual int runDialog(QDialog &dialog) = 0;
+    // The print dialog for `printer`; true when the user chose to print
+    // (the printer then holds the choices), false on cancel.
+    virtual bool printDialog(QWidget *parent, Printer &printer) = 0;
 };
 
 // The seam in use: the Qt one unless a test installed another.
@@ -67,9 +78,12 @@ public:
     QString openFileName(QWidget *parent, const QString &caption,
                          const QString &filter, const QString &directory) override;
     QString saveFileName(QWidget *parent, const QString &caption,
-                         const QString &filter, const QString &proposedPath) override;
+                         const QString &filter, const QString &proposedPath,
+                         const QString &defaultSuffix = QString()) override;
     void beep() override;
     bool openUrl(const QUrl &url) override;
     bool openFile(const QString &path) override;
     bool pageSetup(QWidget *parent, QString &setupText) override;
+    int runDialog(QDialog &dialog) override;
+    bool printDialog(QWidget *parent, Printer &printer) override;
 };

@@ -363,12 +363,13 @@ void LoanWindowComputeTest::toolbarDispatchesByName()
     emit toolbar->pressed(toolbar->ComputeButton());
     QCOMPARE(w->scheduleModel()->rowCount(), 360);
 
-    // Export, Print and Help open windows the program does not have yet:
-    // nothing shows, nothing is asked, the loan stays.
+    // Export asks for the export options and Print for a page setup (both
+    // cancelled here); Help opens a window the program does not have yet:
+    // nothing shows, nothing is asked. The loan stays.
     fixture.seam().clear();
     for (QAction *item : {toolbar->ExportButton(), toolbar->PrintButton(), toolbar->HelpButton()})
         WindowFixture::press(w, item);
-    QVERIFY(fixture.seam().calls().isEmpty());
+    QCOMPARE(fixture.seam().kinds(), QStringList({"runDialog", "pageSetup"}));
     QCOMPARE(w->scheduleModel()->rowCount(), 360);
     for (QWidget *top : QApplication::topLevelWidgets())
         QVERIFY(top == w || !top->isVisible() || top->windowType() == Qt::Popup);

@@ -1,5 +1,10 @@
 #include "support/scriptedinteraction.h"
 
+#include "platform/printing.h"
+
+#include <QDialog>
+#include <QPrinter>
+
 ScriptedInteraction::ScriptedInteraction()
     : m_previous(setInteraction(this))
 {
@@ -55,9 +60,10 @@ QString ScriptedInteraction::openFileName(QWidget *, const QString &caption,
 }
 
 QString ScriptedInteraction::saveFileName(QWidget *, const QString &caption,
-                                          const QString &filter, const QString &proposedPath)
+                                          const QString &filter, const QString &proposedPath,
+                                          const QString &defaultSuffix)
 {
-    m_calls.append({QStringLiteral("saveFileName"), {caption, filter, proposedPath}, {}});
+    m_calls.append({QStringLiteral("saveFileName"), {caption, filter, proposedPath, defaultSuffix}, {}});
     return next(QString()).toString();
 }
 
@@ -84,6 +90,32 @@ bool ScriptedInteraction::pageSetup(QWidget *, QString &setupText)
     const QVariant answer = next(false);
     if (answer.typeId() == QMetaType::QString) {
         setupText = answer.toString();
+        return true;
+    }
+    return answer.toBool();
+}
+
+int ScriptedInteraction::runDialog(QDialog &dialog)
+{
+    m_calls.append({QStringLiteral("runDialog"), {dialog.objectName(), dialog.windowTitle()}, {}});
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    if (!m_dialogScripts.isEmpty())
+        m_dialogScripts.takeFirst()(dialog);
+    if (dialog.isVisible())
+        dialog.reject();
+    return dialog.result();
+}
+
+bool ScriptedInteraction::printDialog(QWidget *, Printer &printer)
+{
+    m_calls.append({QStringLiteral("printDialog"), {}, {}});
+    const QVariant answer = next(false);
+    if (answer.typeId() == QMetaType::QString) {
+        if (QPrinter *qtPrinter = printer.qtPrinter()) {
+            qtPrinter->setOutputFormat(QPrinter::PdfFormat);
+            qtPrinter->setOutputFileName(answer.toString());
+        }
         return true;
     }
     return answer.toBool();

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 // A scripted stand-in for the interaction seam: it records every call and
 // answers from a queue. It installs itself on construction and puts the
 // previous seam back when destroyed, so a test simply declares one.
@@ -15,6 +17,12 @@
 // openUrl()/openFile() the next queued bool (default: true), pageSetup() the
 // next queued value: a string confirms with that setup text, a bool confirms
 // (true) or cancels (false) leaving the text; the default cancels.
+// printDialog() takes the next queued value: a bool prints (true) or cancels
+// (false); a string prints into that PDF file (on a printer that has a Qt
+// printer); the default cancels. runDialog() shows the dialog, hands it to
+// the next queued dialog script (answerDialog()), which works its controls
+// as a user would, and answers the dialog's result; with no script queued
+// the dialog is rejected, as Escape would.
 class ScriptedInteraction : public Interaction
 {
 public:
@@ -31,6 +39,7 @@ public:
     ScriptedInteraction &operator=(const ScriptedInteraction &) = delete;
 
     void answer(const QVariant &value) { m_answers.append(value); }
+    void answerDialog(std::function<void(QDialog &)> script) { m_dialogScripts.append(std::move(script)); }
 
     const QList<Call> &calls() const { return m_calls; }
     QList<Call> callsOf(const QString &kind) const;
@@ -44,12 +53,17 @@ public:
     void messageBox(const QString &text) override;
     QString openFileName(QWidget *parent, const QString &caption,
                          const QString &filter, const QString &directory) override;
+    // Records the caption, filter, proposed path and default suffix.
     QString saveFileName(QWidget *parent, const QString &caption,
-                         const QString &filter, const QString &proposedPath) override;
+                         const QString &filter, const QString &proposedPath,
+                         const QString &defaultSuffix = QString()) override;
     void beep() override;
     bool openUrl(const QUrl &url) override;
     bool openFile(const QString &path) override;
     bool pageSetup(QWidget *parent, QString &setupText) override;
+    // Records the dialog's object name and window title.
+    int runDialog(QDialog &dialog) override;
+    bool printDialog(QWidget *parent, Printer &printer) override;
 
 private:
     QVariant next(const QVariant &fallback);
@@ -57,4 +71,5 @@ private:
     Interaction *m_previous = nullptr;
     QList<Call> m_calls;
     QList<QVariant> m_answers;
+    QList<std::function<void(QDialog &)>> m_dialogScripts;
 };
