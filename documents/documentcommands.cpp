@@ -14,12 +14,14 @@ namespace DocumentCommands {
 namespace {
 
 // The save dialog; an empty answer is the user's cancel. It has no caption
-// of its own.
+// of its own, and a name typed without a suffix gets ".loan", so that File >
+// Open lists what was saved.
 QString askForFile(DocumentWindow &window, const QString &proposedName, const QString &currentFile)
 {
     return interaction().saveFileName(window.dialogParent(), QString(),
                                       DocumentNames::dialogFilter(),
-                                      DocumentNames::proposedSavePath(proposedName, currentFile));
+                                      DocumentNames::proposedSavePath(proposedName, currentFile),
+                                      DocumentNames::defaultSuffix());
 }
 
 bool refusedAsLocked(DocumentWindow &window, const QString &file)

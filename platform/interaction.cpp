@@ -103,9 +103,18 @@ QString QtInteraction::openFileName(QWidget *parent, const QString &caption,
 }
 
 QString QtInteraction::saveFileName(QWidget *parent, const QString &caption,
-                                    const QString &filter, const QString &proposedPath)
+                                    const QString &filter, const QString &proposedPath,
+                                    const QString &defaultSuffix)
 {
-    return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
+    // What QFileDialog::getSaveFileName does, with the default suffix that
+    // it has no argument for.
+    QFileDialog dialog(parent, caption, proposedPath, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
 }
 
 void QtInteraction::beep()

@@ -38,8 +38,13 @@ public:
     // File dialogs; an empty result means the user cancelled.
     virtual QString openFileName(QWidget *parent, const QString &caption,
                                  const QString &filter, const QString &directory) = 0;
+    // The save dialog. `defaultSuffix` ("loan", "txt"; no dot) is added to a
+    // name the user gives without any suffix ("budget" becomes
+    // "budget.loan"), before the dialog asks whether to replace an existing
+    // file, so that the question is about the file that will be written.
     virtual QString saveFileName(QWidget *parent, const QString &caption,
-                                 const QString &filter, const QString &proposedPath) = 0;
+                                 const QString &filter, const QString &proposedPath,
+                                 const QString &defaultSuffix = QString()) = 0;
     virtual void beep() = 0;
     // Hands a web address to the user's browser.
     virtual bool openUrl(const QUrl &url) = 0;
@@ -67,7 +72,8 @@ public:
     QString openFileName(QWidget *parent, const QString &caption,
                          const QString &filter, const QString &directory) override;
     QString saveFileName(QWidget *parent, const QString &caption,
-                         const QString &filter, const QString &proposedPath) override;
+                         const QString &filter, const QString &proposedPath,
+                         const QString &defaultSuffix = QString()) override;
     void beep() override;
     bool openUrl(const QUrl &url) override;
     bool openFile(const QString &path) override;

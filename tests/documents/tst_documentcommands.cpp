@@ -135,6 +135,8 @@ private slots:
     void closingQuestion_data();
     void closingQuestion();
     void closingSaveOfANeverSavedWindow();
+    void saveDialogsAddTheLoanSuffix_data();
+    void saveDialogsAddTheLoanSuffix();
     void openFillsPlacesAndShows();
     void openUnreadableFile();
     void openStopsOnUnexpectedExceptions();
@@ -524,6 +526,51 @@ void DocumentCommandsTest::closingSaveOfANeverSavedWindow()
     QVERIFY(seam.callsOf(QStringLiteral("saveFileName")).first().texts.at(2).endsWith(
         QStringLiteral("/untitled 3")));
     QVERIFY(window.file.isEmpty());
+}
+
+void DocumentCommandsTest::saveDialogsAddTheLoanSuffix_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Save, a bare name") << "save" << "budget" << "budget.loan" << "budget";
+    QTest::newRow("Save As, a bare name") << "saveAs" << "budget" << "budget.loan" << "budget";
+    QTest::newRow("closing question, its proposal taken")
+        << "closing" << "untitled 3" << "untitled 3.loan" << "untitled 3.loan";
+    QTest::newRow("a name with the suffix") << "save" << "Car.loan" << "Car.loan" << "Car";
+}
+
+void DocumentCommandsTest::saveDialogsAddTheLoanSuffix()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QString, title);
+
+    // Every save dialog of a document adds ".loan" to a name given without
+    // a suffix, so that File > Open lists what was saved.
+    ScriptedInteraction seam;
+    if (command == QLatin1String("closing"))
+        seam.answer(1); // Save
+    seam.answer(path(typed));
+    FakeWindow window;
+    window.windowTitle = QStringLiteral("untitled 3");
+    window.values = sampleLoan();
+    if (command == QLatin1String("save"))
+        QVERIFY(DocumentCommands::fileSave(window));
+    else if (command == QLatin1String("saveAs"))
+        QVERIFY(DocumentCommands::fileSaveAs(window));
+    else
+        QVERIFY(!DocumentCommands::cancelClosing(window));
+
+    const auto dialogs = seam.callsOf(QStringLiteral("saveFileName"));
+    QCOMPARE(dialogs.size(), 1);
+    QCOMPARE(dialogs.first().texts.at(3), QStringLiteral("loan"));
+    QCOMPARE(window.file, path(written));
+    QCOMPARE(contentOf(path(written)), LoanDocumentFormat::write(sampleLoan()));
+    QCOMPARE(window.windowTitle, title);
+    QVERIFY(!QFile::exists(path(typed)) || typed == written);
 }
 
 void DocumentCommandsTest::openFillsPlacesAndShows()

@@ -1,5 +1,7 @@
 #include "support/scriptedinteraction.h"
 
+#include <QFileInfo>
+
 ScriptedInteraction::ScriptedInteraction()
     : m_previous(setInteraction(this))
 {
@@ -55,10 +57,15 @@ QString ScriptedInteraction::openFileName(QWidget *, const QString &caption,
 }
 
 QString ScriptedInteraction::saveFileName(QWidget *, const QString &caption,
-                                          const QString &filter, const QString &proposedPath)
+                                          const QString &filter, const QString &proposedPath,
+                                          const QString &defaultSuffix)
 {
-    m_calls.append({QStringLiteral("saveFileName"), {caption, filter, proposedPath}, {}});
-    return next(QString()).toString();
+    m_calls.append({QStringLiteral("saveFileName"), {caption, filter, proposedPath, defaultSuffix}, {}});
+    QString chosen = next(QString()).toString();
+    // As Qt's dialog does: only a name with no dot at all gets the suffix.
+    if (!chosen.isEmpty() && !defaultSuffix.isEmpty() && !QFileInfo(chosen).fileName().contains(QLatin1Char('.')))
+        chosen += QLatin1Char('.') + defaultSuffix;
+    return chosen;
 }
 
 void ScriptedInteraction::beep()

@@ -11,7 +11,9 @@
 // previous seam back when destroyed, so a test simply declares one.
 //
 // Answers: alert() takes the next queued int (default: the action button),
-// the file dialogs the next queued string (default: empty, a cancel),
+// the file dialogs the next queued string (default: empty, a cancel; the
+// save dialog adds its default suffix to a name without any suffix, as the
+// real dialog does),
 // openUrl()/openFile() the next queued bool (default: true), pageSetup() the
 // next queued value: a string confirms with that setup text, a bool confirms
 // (true) or cancels (false) leaving the text; the default cancels.
@@ -45,7 +47,8 @@ public:
     QString openFileName(QWidget *parent, const QString &caption,
                          const QString &filter, const QString &directory) override;
     QString saveFileName(QWidget *parent, const QString &caption,
-                         const QString &filter, const QString &proposedPath) override;
+                         const QString &filter, const QString &proposedPath,
+                         const QString &defaultSuffix = QString()) override;
     void beep() override;
     bool openUrl(const QUrl &url) override;
     bool openFile(const QString &path) override;
