@@ -143,18 +143,19 @@ bool openLoanFile(DocumentWindow &window)
 {
     bool read = false;
     const bool ended = catchUnexpected(QStringLiteral("[OpenLoanFile]"), ExceptionReport::LineBreak, [&] {
+        LoanDocumentFile::OpenProblem problem = LoanDocumentFile::OpenProblem::None;
         const std::optional<LoanDocumentContent> content =
-            LoanDocumentFile::open(window.loanFile());
-        read = content.has_value();
-        if (content) {
-            window.applyDocument(*content);
-            window.setContentGeometry(DocumentPlacement::openedGeometry(
-                *content, window.contentGeometry(), Screens::all()));
-            window.setChanged(false);
-            window.refreshMenus();
-        } else {
-            DocumentAlerts::show(DocumentAlerts::cannotOpen());
+            LoanDocumentFile::open(window.loanFile(), &problem);
+        if (!content) {
+            DocumentAlerts::show(DocumentAlerts::cannotOpen(problem));
+            return;
         }
+        read = true;
+        window.applyDocument(*content);
+        window.setContentGeometry(DocumentPlacement::openedGeometry(
+            *content, window.contentGeometry(), Screens::all()));
+        window.setChanged(false);
+        window.refreshMenus();
         window.computeSilently();
         window.showWindow();
     });

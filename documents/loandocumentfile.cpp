@@ -115,21 +115,69 @@ SaveResult saveBytes(const QString &path, const QByteArray &bytes)
     return result;
 }
 
-std::optional<LoanDocumentContent> open(const QString &path)
+namespace {
+
+OpenProblem problemOf(int errnoValue)
 {
-    if (path.isEmpty())
-        return std::nullopt;
-    // Non-blocking, so that a pipe given by mistake cannot hang the program;
-    // only regular files are read.
+    switch (errnoValue) {
+    case ENOENT:
+    case ENOTDIR:
+        return OpenProblem::NotFound;
+    case EACCES:
+    case EPERM:
+        return OpenProblem::NoPermission;
+    case EISDIR:
+        return OpenProblem::Folder;
+    default:
+        return OpenProblem::Unreadable;
+    }
+}
+
+// Opens a regular file for reading; -1 with `problem` set otherwise.
+// Non-blocking, so that a pipe given by mistake cannot hang the program.
+int openForReading(const QString &path, OpenProblem &problem)
+{
+    problem = OpenProblem::None;
+    if (path.isEmpty()) {
+        problem = OpenProblem::NotFound;
+        return -1;
+    }
     const int fd = ::open(QFile::encodeName(path).constData(),
                           O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        problem = problemOf(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = S_ISDIR(info.st_mode) ? OpenProblem::Folder : OpenProblem::Unreadable;
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+OpenProblem openProblem(const QString &path)
+{
+    OpenProblem problem = OpenProblem::None;
+    const int fd = openForReading(path, problem);
+    if (fd >= 0)
+        ::close(fd);
+    return problem;
+}
+
+std::optional<LoanDocumentContent> open(const QString &path, OpenProblem *problem)
+{
+    OpenProblem found = OpenProblem::None;
+    const int fd = openForReading(path, found);
+    if (problem)
+        *problem = found;
     if (fd < 0)
         return std::nullopt;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return std::nullopt;
-    }
+    ::fstat(fd, &info);
 
     QByteArray bytes;
     const qint64 limit = LoanDocumentFormat::kMaximumReadBytes;
@@ -151,8 +199,11 @@ std::optional<LoanDocumentContent> open(const QString &path)
         have += qsizetype(got);
     }
     ::close(fd);
-    if (failed)
+    if (failed) {
+        if (problem)
+            *problem = OpenProblem::Unreadable;
         return std::nullopt;
+    }
     bytes.truncate(have);
     if (const OpenFault &hook = openHook())
         hook(path);

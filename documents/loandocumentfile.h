@@ -42,10 +42,23 @@ struct SaveResult
 SaveResult save(const QString &path, const LoanDocument &document);
 SaveResult saveBytes(const QString &path, const QByteArray &bytes);
 
-// Reads the document at `path`. std::nullopt when it cannot be read at all:
-// no name, missing, unreadable, not a regular file (a folder, a pipe, a
-// device). A readable file always gives a content, however damaged.
-std::optional<LoanDocumentContent> open(const QString &path);
+// Why a document cannot be read at all.
+enum class OpenProblem {
+    None,
+    NotFound,     // no name, or nothing under that name (or a folder on the way is missing)
+    Folder,       // a folder stands under the document's name
+    NoPermission, // the user may not read the file (or reach its folder)
+    Unreadable,   // not a regular file (a pipe, a device), or reading it failed
+};
+
+// Whether the document at `path` can be opened for reading, without
+// reading it: cheap enough to ask before any window is made for it.
+OpenProblem openProblem(const QString &path);
+
+// Reads the document at `path`. std::nullopt when it cannot be read at all,
+// with the reason in `problem` when given. A readable file always gives a
+// content, however damaged.
+std::optional<LoanDocumentContent> open(const QString &path, OpenProblem *problem = nullptr);
 
 // Tests: a failure to simulate. The hook is asked at each stage of every
 // save and answers a system error number to fail that stage with, or 0.

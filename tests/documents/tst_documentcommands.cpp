@@ -6,6 +6,7 @@
 #include "support/scriptedinteraction.h"
 #include "support/testmain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -609,10 +610,18 @@ void DocumentCommandsTest::openUnreadableFile()
     QVERIFY(!DocumentCommands::openLoanFile(window));
     QCOMPARE(seam.kinds(), QStringList({"beep", "alert"}));
     QCOMPARE(seam.calls().at(1).alert.explanation, QStringLiteral("Selected file cannot be found."));
+    // The window stays hidden and unfilled, for its creator to discard.
     QVERIFY(!window.applied.has_value());
     QCOMPARE(window.geometry, QRect(2, 30, 540, 529));
-    QCOMPARE(window.computations, 1);
-    QVERIFY(window.shown);
+    QCOMPARE(window.computations, 0);
+    QVERIFY(!window.shown);
+
+    // A folder in the document's place says so.
+    seam.clear();
+    QVERIFY(QDir().mkpath(window.file));
+    QVERIFY(!DocumentCommands::openLoanFile(window));
+    QCOMPARE(seam.calls().at(1).alert.explanation, QStringLiteral("The selected item is a folder, not a document."));
+    QVERIFY(!window.shown);
 }
 
 void DocumentCommandsTest::openStopsOnUnexpectedExceptions()

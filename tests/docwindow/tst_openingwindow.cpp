@@ -22,6 +22,10 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // A complete document of a five-year loan, written by the program's own
@@ -77,6 +81,36 @@ QStringList visibleWindowMenuTexts()
     }
     return texts;
 }
+
+// While it lives, this thread opens files with the rights of the user
+// "nobody" (its file-system user), when asked to and when the test runs as
+// the superuser, who could otherwise read any file. Other accounts keep
+// their own rights, which a file without read permission already refuses.
+class OrdinaryUserFiles
+{
+public:
+    explicit OrdinaryUserFiles(bool wanted)
+    {
+        if (!wanted || ::geteuid() != 0)
+            return;
+        ::setfsuid(65534);
+        m_switched = true;
+        m_ready = int(::setfsuid(uid_t(-1))) == 65534;
+    }
+    ~OrdinaryUserFiles()
+    {
+        if (m_switched)
+            ::setfsuid(0);
+    }
+    OrdinaryUserFiles(const OrdinaryUserFiles &) = delete;
+    OrdinaryUserFiles &operator=(const OrdinaryUserFiles &) = delete;
+
+    bool ready() const { return m_ready; }
+
+private:
+    bool m_switched = false;
+    bool m_ready = true;
+};
 
 [[noreturn]] void throwKind(int kind)
 {
@@ -216,40 +250,58 @@ void OpeningWindowTest::openedDocumentFillsTheWindow()
 void OpeningWindowTest::unreadableDocument_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("missing") << "missing";
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("no permission to read") << "unreadable";
+    QTest::addColumn<QString>("why");
+    QTest::newRow("missing (also one named on the command line)") << "missing" << "Selected file cannot be found.";
+    QTest::newRow("a folder") << "folder" << "The selected item is a folder, not a document.";
+    QTest::newRow("no permission to read") << "unreadable"
+                                           << "You do not have permission to read the selected file.";
+    QTest::newRow("a pipe") << "pipe" << "The selected file cannot be read.";
 }
 
 void OpeningWindowTest::unreadableDocument()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, why);
     DocFixture fixture;
+    Main &app = fixture.app();
     const QString file = fixture.path(QStringLiteral("Lost.loan"));
     if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(file));
     } else if (kind == QLatin1String("unreadable")) {
         QVERIFY(DocFixture::writeFile(file, baseDocument()));
         QVERIFY(QFile::setPermissions(file, QFile::WriteOwner));
-        if (QFile(file).open(QIODevice::ReadOnly))
-            QSKIP("the superuser reads any file");
+    } else if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    }
+    const QByteArray prefs = DocFixture::contentOf(fixture.preferencesFile());
+    const qint64 number = app.Window_Number;
+
+    {
+        // The superuser reads any file: opened as an ordinary user.
+        OrdinaryUserFiles asUser(kind == QLatin1String("unreadable"));
+        if (!asUser.ready())
+            QSKIP("this account cannot take an ordinary user's file rights");
+        QVERIFY(!fixture.openDocument(file));
     }
 
-    Dlg_Loan *w = fixture.openDocument(file);
-    QVERIFY(w);
+    // The alert says why; no window opens, and nothing is recorded, so no
+    // later File > Save can write a new window's defaults over the file.
     QCOMPARE(fixture.seam().kinds(), QStringList({"beep", "alert"}));
     const AlertSpec alert = fixture.seam().callsOf(QStringLiteral("alert")).first().alert;
+    QCOMPARE(alert.iconKind, 2);
     QCOMPARE(alert.title, QStringLiteral("Error"));
     QCOMPARE(alert.message, QStringLiteral("An unexpected error has occurred."));
-    QCOMPARE(alert.explanation, QStringLiteral("Selected file cannot be found."));
-
-    // A window with the defaults of a new one, named after the file.
-    QCOMPARE(w->windowTitle(), QStringLiteral("Lost"));
-    QCOMPARE(w->ImportePrestadoField()->text(), QStringLiteral("0.00"));
-    QCOMPARE(w->Popup_Period()->currentIndex(), 2);
-    QCOMPARE(w->scheduleModel()->rowCount(), 0);
-    QVERIFY(!w->Changed);
-    QCOMPARE(fixture.app().MainWindowCount, 1);
+    QCOMPARE(alert.explanation, why);
+    QCOMPARE(app.MainWindowCount, 0);
+    QCOMPARE(DocFixture::visibleLoanWindows(), 0);
+    QCOMPARE(app.Window_Number, number);
+    QCOMPARE(app.OpenedDoc.size(), 1);
+    QVERIFY(fixture.recentFiles().isEmpty());
+    QCOMPARE(DocFixture::contentOf(fixture.preferencesFile()), prefs);
+    if (kind == QLatin1String("unreadable")) {
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(DocFixture::contentOf(file), baseDocument());
+    }
 }
 
 void OpeningWindowTest::failedReadingLeavesNoWindow_data()
