@@ -4,13 +4,16 @@
 #include "app/preferencesformat.h"
 #include "documents/loandocument.h"
 #include "documents/loandocumentfile.h"
+#include "loan/cents.h"
 #include "loan/dlg_loan.h"
+#include "loan/loansolver.h"
 #include "loan/schedulemodel.h"
 #include "menus/crecentmenuitem.h"
 #include "menus/menu.h"
 #include "platform/anchors.h"
 #include "platform/commandrouter.h"
 #include "platform/exceptions.h"
+#include "platform/numberreading.h"
 #include "platform/screens.h"
 #include "support/testmain.h"
 
@@ -145,6 +148,8 @@ private slots:
     void failedReadingLeavesNoWindow_data();
     void failedReadingLeavesNoWindow();
     void savedLoanSurvivesCloseAndOpen();
+    void solvedTermSurvivesSaveAndOpen_data();
+    void solvedTermSurvivesSaveAndOpen();
     void documentKeepsTheFormArea();
     void openFromRecentDocuments();
 };
@@ -404,6 +409,89 @@ void OpeningWindowTest::savedLoanSurvivesCloseAndOpen()
     QCOMPARE(reopened->LoanFile, file);
     QCOMPARE(shownLoan(reopened), before);
     QVERIFY(!reopened->Changed);
+}
+
+void OpeningWindowTest::solvedTermSurvivesSaveAndOpen_data()
+{
+    QTest::addColumn<int>("periodRow");
+    QTest::addColumn<int>("perYear");
+    QTest::addColumn<int>("payments");
+    QTest::newRow("monthly, 241") << 2 << 12 << 241;
+    QTest::newRow("monthly, 359") << 2 << 12 << 359;
+    QTest::newRow("monthly, 240 (whole years)") << 2 << 12 << 240;
+    QTest::newRow("weekly, 15") << 0 << 52 << 15;
+    QTest::newRow("two-weekly, 27") << 1 << 26 << 27;
+    QTest::newRow("semimonthly, 25") << 7 << 24 << 25;
+    QTest::newRow("4 weeks, 14") << 8 << 13 << 14;
+    QTest::newRow("4 months, 7") << 10 << 3 << 7;
+    QTest::newRow("quarterly, 7") << 3 << 4 << 7;
+    QTest::newRow("annually, 3") << 5 << 1 << 3;
+}
+
+void OpeningWindowTest::solvedTermSurvivesSaveAndOpen()
+{
+    QFETCH(int, periodRow);
+    QFETCH(int, perYear);
+    QFETCH(int, payments);
+
+    // The instalment typed is the one the program itself shows for
+    // `payments` payments (what a user who worked out the instalment first
+    // and then the term would have): the term is solved to that count, and
+    // the document, which keeps the term but not the instalment, gives back
+    // the same loan. An amount is picked whose instalment rounds up, since a
+    // cent less than the exact instalment needs one payment more.
+    const double perPeriod = LoanSolver::effectiveAnnualRate(0.06, 0, 12) / perYear;
+    double amount = 100000;
+    double exact = 0;
+    double instalment = 0;
+    for (;; amount += 1) {
+        exact = LoanSolver::Loan_GetTerm(amount, perPeriod, payments, LoanSolver::kPaymentAtEnd);
+        instalment = LoanMoney::roundToCents(exact);
+        if (instalment >= exact)
+            break;
+    }
+    QCOMPARE(LoanSolver::Loan_getTerms(amount, perPeriod, instalment, LoanSolver::kPaymentAtEnd), qint64(payments));
+    const QString typed = QString::number(instalment, 'f', 2);
+
+    // The loan a window shows, with the term as the number its text stands
+    // for: a solved 20 is written "20", an opened one shows "20.00".
+    const auto loanOf = [](const Dlg_Loan *window) {
+        QStringList shown = shownLoan(window);
+        shown[2] = QString::number(NumberReading::readLocale(shown.at(2)), 'g', 17);
+        return shown;
+    };
+
+    DocFixture fixture;
+    QPointer<Dlg_Loan> w = fixture.newWindow();
+    w->selectPopupRow(w->Popup_Period(), periodRow);
+    DocFixture::type(w->ImportePrestadoField(), QString::number(amount, 'f', 0));
+    DocFixture::type(w->InteresField(), QStringLiteral("6"));
+    DocFixture::type(w->ImportePlazoField(), typed);
+    DocFixture::choose(w, "ComputeCompute");
+    QCOMPARE(w->scheduleModel()->rowCount(), payments);
+    const QStringList before = loanOf(w);
+
+    const QString file = fixture.path(QStringLiteral("Solved.loan"));
+    fixture.seam().answer(file);
+    DocFixture::choose(w, "FileSave");
+    DocFixture::choose(w, "FileClose");
+    DocFixture::releaseClosed();
+    QVERIFY(!w);
+
+    // Opened, the term keeps every digit it was saved with, and the silent
+    // computation gives the same loan...
+    Dlg_Loan *reopened = fixture.openDocument(file);
+    QVERIFY(reopened);
+    QCOMPARE(loanOf(reopened), before);
+    const QString years = reopened->AnosField()->text();
+
+    // ...as does Compute, also after the term field had the focus.
+    DocFixture::choose(reopened, "ComputeCompute");
+    QCOMPARE(loanOf(reopened), before);
+    reopened->AnosField()->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(NumberReading::readLocale(reopened->AnosField()->text()), NumberReading::readLocale(years));
+    DocFixture::choose(reopened, "ComputeCompute");
+    QCOMPARE(loanOf(reopened), before);
 }
 
 void OpeningWindowTest::documentKeepsTheFormArea()
