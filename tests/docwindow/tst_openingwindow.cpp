@@ -17,7 +17,9 @@
 #include "platform/screens.h"
 #include "support/testmain.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -150,6 +152,7 @@ private slots:
     void savedLoanSurvivesCloseAndOpen();
     void solvedTermSurvivesSaveAndOpen_data();
     void solvedTermSurvivesSaveAndOpen();
+    void typedNumbersSurviveSaveAndOpen();
     void documentKeepsTheFormArea();
     void openFromRecentDocuments();
 };
@@ -492,6 +495,38 @@ void OpeningWindowTest::solvedTermSurvivesSaveAndOpen()
     QCOMPARE(NumberReading::readLocale(reopened->AnosField()->text()), NumberReading::readLocale(years));
     DocFixture::choose(reopened, "ComputeCompute");
     QCOMPARE(loanOf(reopened), before);
+}
+
+void OpeningWindowTest::typedNumbersSurviveSaveAndOpen()
+{
+    // What the number fields take, typed or pasted, and saved while one of
+    // them is being edited (its plain text is what the document keeps),
+    // opens as the same numbers.
+    DocFixture fixture;
+    QPointer<Dlg_Loan> w = fixture.newWindow();
+    DocFixture::type(w->AnosField(), QStringLiteral("12.3456"));
+    w->ImportePrestadoField()->setFocus(Qt::MouseFocusReason);
+    w->ImportePrestadoField()->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("1,234"));
+    QTest::keyClick(w->ImportePrestadoField(), Qt::Key_V, Qt::ControlModifier);
+    DocFixture::type(w->InteresField(), QStringLiteral("1e300")); // saved as typed
+    const auto numbers = [](const Dlg_Loan *window) {
+        return QList<double>{NumberReading::readLocale(window->ImportePrestadoField()->text()),
+                             NumberReading::readLocale(window->InteresField()->text()),
+                             NumberReading::readLocale(window->AnosField()->text())};
+    };
+    const QList<double> typed = numbers(w);
+
+    const QString file = fixture.path(QStringLiteral("Typed.loan"));
+    fixture.seam().answer(file);
+    DocFixture::choose(w, "FileSave");
+    DocFixture::choose(w, "FileClose");
+    Dlg_Loan *reopened = fixture.openDocument(file);
+    QVERIFY(reopened);
+    QCOMPARE(numbers(reopened), typed);
+    QCOMPARE(reopened->InteresField()->text(), QStringLiteral("1,300.00"));
+    QCOMPARE(reopened->ImportePrestadoField()->text(), QStringLiteral("1,234.00"));
+    QCOMPARE(reopened->AnosField()->text(), QStringLiteral("12.346"));
 }
 
 void OpeningWindowTest::documentKeepsTheFormArea()
