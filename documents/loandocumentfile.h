@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/loandocument.h"
+#include "platform/wholefile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -31,14 +32,13 @@ struct SaveResult
     bool ok() const { return kind == Saved; }
 };
 
-// Writes the document to `path` through QSaveFile: the new content goes to
-// a temporary file beside it, every write and the flush to disk are checked,
-// and only a complete file replaces the old one. On any failure the old
-// file (if any) stays byte for byte as it was; it is never unlocked, deleted
-// or truncated to retry. The new file takes the old one's permissions; its
-// extended attributes (the user's tags among them) and creation date are the
-// new file's own, so a caller that keeps tags puts them back afterwards
-// (FileFacts::readTags before, FileFacts::writeTags after).
+// Writes the document to `path` with WholeFile::write: only a complete file
+// replaces the old one, and on any failure the old file (if any) stays byte
+// for byte as it was; it is never unlocked, deleted or truncated to retry.
+// The new file takes the old one's permissions; its extended attributes
+// (the user's tags among them) and creation date are the new file's own, so
+// a caller that keeps tags puts them back afterwards (FileFacts::readTags
+// before, FileFacts::writeTags after).
 SaveResult save(const QString &path, const LoanDocument &document);
 SaveResult saveBytes(const QString &path, const QByteArray &bytes);
 
@@ -62,8 +62,9 @@ std::optional<LoanDocumentContent> open(const QString &path, OpenProblem *proble
 
 // Tests: a failure to simulate. The hook is asked at each stage of every
 // save and answers a system error number to fail that stage with, or 0.
-enum class SaveStage { Open, Write, Sync, Commit };
-using SaveFault = std::function<int(SaveStage stage)>;
+// It is WholeFile's, so it fails the preferences' writing as well.
+using SaveStage = WholeFile::Stage;
+using SaveFault = WholeFile::Fault;
 void setSaveFault(SaveFault fault);
 
 // Tests: a failure inside reading. The hook runs once a document's bytes
