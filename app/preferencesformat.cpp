@@ -2,6 +2,8 @@
 
 #include "platform/numberreading.h"
 
+#include <algorithm>
+
 namespace PreferencesFormat {
 
 QList<Line> parse(const QByteArray &contents)
@@ -37,6 +39,12 @@ QList<Line> parse(const QByteArray &contents)
         start = end + 1;
     }
     return lines;
+}
+
+QByteArray wholeLines(const QByteArray &bytes)
+{
+    const qsizetype end = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+    return bytes.left(end + 1);
 }
 
 bool matches(const QString &keyField, const QString &key)

@@ -8,11 +8,19 @@
 // UTF-8, one setting per line. Widget-free so that tests reach it directly.
 namespace PreferencesFormat {
 
+// The preferences file is read up to this size, as a document is: it holds
+// a few hundred bytes, and a damaged one must not stall the start.
+inline constexpr qint64 kMaximumReadBytes = 1 << 20;
+
 struct Line
 {
     QString keyField; // the text before the first TAB ("\Key="), or the whole line
     QString value;    // the text between the first and the second TAB
 };
+
+// The bytes up to and including the last line end (LF or CR): what is left
+// of a file cut at the reading limit once its cut line is gone.
+QByteArray wholeLines(const QByteArray &bytes);
 
 // Splits the file into lines at LF, CR or CRLF and each line into its key
 // field and value. Empty lines are dropped.

@@ -3,28 +3,23 @@
 
 #include "app/preferencesformat.h"
 #include "platform/exceptions.h"
+#include "platform/wholefile.h"
 #include "support/moreview.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
 constexpr auto kFileName = "Preferences";
 constexpr qint64 kCurrentFileVersion = 2;
 
+// Unbuffered and flushed before it replaces the file: written through Qt's
+// buffer, a full disk emptied the preferences without a word.
 bool writeWhole(const QString &path, const QByteArray &contents)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(contents) != contents.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WholeFile::write(path, contents) == 0;
 }
 
 QString integer(qint64 value)

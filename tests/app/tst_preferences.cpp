@@ -1,6 +1,7 @@
 #include "app/mainapp.h"
 #include "app/preferencesformat.h"
 #include "platform/filefacts.h"
+#include "platform/wholefile.h"
 #include "menus/crecentmenuitem.h"
 #include "support/appfixture.h"
 #include "support/moreview.h"
@@ -13,7 +14,9 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <cerrno>
 #include <linux/fs.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -66,6 +69,48 @@ QStringList keysOf(const QByteArray &contents)
     return keys;
 }
 
+// A small file system of its own (tmpfs) mounted over a folder while it
+// lives, which a test can fill to the last byte. Only the superuser may
+// mount one; ready() says whether it is there.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const QString &folder)
+        : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        m_mounted = ::geteuid() == 0
+            && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                       "size=64k,mode=0700") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool ready() const { return m_mounted; }
+
+    // Writes a filler file until the file system refuses more; answers
+    // whether it ended full.
+    bool fill()
+    {
+        QFile filler(QDir(m_folder).filePath(QStringLiteral(".filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(512, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        return filler.error() != QFileDevice::NoError;
+    }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
 } // namespace
 
 class PreferencesTest : public QObject
@@ -88,6 +133,10 @@ private slots:
     void migration_data();
     void migration();
     void lockedFoldersAreUnlocked();
+    void fullDiskKeepsThePreferences();
+    void failedWritesKeepThePreferences_data();
+    void failedWritesKeepThePreferences();
+    void fullDiskKeepsTheOldPreferences();
 };
 
 void PreferencesTest::firstRunWritesSixteenLines()
@@ -401,6 +450,99 @@ void PreferencesTest::lockedFoldersAreUnlocked()
     fixture.app().Prefs_CreateFolders();
     QVERIFY(!FileFacts::isLocked(maker));
     QVERIFY(QFileInfo(fixture.configRoot() + QStringLiteral("/Orvanto/Brellum")).isDir());
+}
+
+void PreferencesTest::fullDiskKeepsThePreferences()
+{
+    AppFixture fixture;
+    SmallDisk disk(fixture.configRoot() + QStringLiteral("/Orvanto"));
+    if (!disk.ready())
+        QSKIP("Mounting a small file system needs the superuser");
+    fixture.open();
+    Main &app = fixture.app();
+    app.Prefs_DefaultPeriod = 5;
+    moReview::LaunchCount = 41;
+    app.Prefs_Save();
+    const QByteArray before = readAll(fixture.preferencesFile());
+    QVERIFY(before.contains("\\LaunchCount=\t41\n"));
+
+    // With the disk full, a save fails and leaves the file it would replace.
+    QVERIFY(disk.fill());
+    app.Prefs_DefaultPeriod = 7;
+    app.Prefs_Save();
+    QCOMPARE(readAll(fixture.preferencesFile()), before);
+
+    // The next start reads every setting of it.
+    AppFixture next;
+    writeAll(next.preferencesFile(), readAll(fixture.preferencesFile()));
+    next.open();
+    QCOMPARE(next.app().Prefs_DefaultPeriod, 5);
+    QCOMPARE(moReview::LaunchCount, 42);
+}
+
+void PreferencesTest::failedWritesKeepThePreferences_data()
+{
+    QTest::addColumn<int>("stage");
+    QTest::newRow("creating the new file") << int(WholeFile::Stage::Open);
+    QTest::newRow("writing") << int(WholeFile::Stage::Write);
+    QTest::newRow("flushing to disk") << int(WholeFile::Stage::Sync);
+    QTest::newRow("putting it in place") << int(WholeFile::Stage::Commit);
+}
+
+void PreferencesTest::failedWritesKeepThePreferences()
+{
+    QFETCH(int, stage);
+    const auto failAt = [stage](WholeFile::Stage now) { return int(now) == stage ? ENOSPC : 0; };
+
+    // A save.
+    {
+        AppFixture fixture;
+        fixture.open();
+        fixture.app().Prefs_DefaultPeriod = 5;
+        fixture.app().Prefs_Save();
+        const QByteArray before = readAll(fixture.preferencesFile());
+        WholeFile::setFault(failAt);
+        fixture.app().Prefs_DefaultPeriod = 7;
+        fixture.app().Prefs_Save();
+        WholeFile::setFault({});
+        QCOMPARE(readAll(fixture.preferencesFile()), before);
+    }
+
+    // The move of the older preferences: the old file stays until the new
+    // one is whole, and the move is tried again at the next start.
+    AppFixture fixture;
+    const QString oldPath = fixture.configRoot() + QStringLiteral("/Brellum Preferences");
+    const QByteArray old = "\\DefaultPeriod=\t7\r\\LaunchCount=\t40\r";
+    writeAll(oldPath, old);
+    Main &app = fixture.app();
+    app.Prefs_CreateFolders();
+    WholeFile::setFault(failAt);
+    app.Prefs_CopyOldFiles();
+    WholeFile::setFault({});
+    QCOMPARE(readAll(oldPath), old);
+    QVERIFY(!QFileInfo::exists(fixture.preferencesFile()));
+    app.Prefs_CopyOldFiles();
+    QVERIFY(!QFileInfo::exists(oldPath));
+    QCOMPARE(readAll(fixture.preferencesFile()), old);
+}
+
+void PreferencesTest::fullDiskKeepsTheOldPreferences()
+{
+    AppFixture fixture;
+    const QString oldPath = fixture.configRoot() + QStringLiteral("/Brellum Preferences");
+    const QByteArray old = "\\DefaultPeriod=\t7\r\\LaunchCount=\t40\r";
+    writeAll(oldPath, old);
+    SmallDisk disk(fixture.configRoot() + QStringLiteral("/Orvanto"));
+    if (!disk.ready())
+        QSKIP("Mounting a small file system needs the superuser");
+    Main &app = fixture.app();
+    app.Prefs_CreateFolders();
+    QVERIFY(disk.fill());
+    app.Prefs_CopyOldFiles();
+
+    // The old file stays; a new one, if any, holds all of it.
+    QCOMPARE(readAll(oldPath), old);
+    QVERIFY(!QFileInfo::exists(fixture.preferencesFile()) || readAll(fixture.preferencesFile()) == old);
 }
 
 BRELLUM_TEST(PreferencesTest)
