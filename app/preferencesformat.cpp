@@ -92,4 +92,27 @@ QString singleLine(const QString &text)
     return result;
 }
 
+QString withoutControls(const QString &text, bool keepLineBreaks)
+{
+    QString result = text;
+    result.removeIf([keepLineBreaks](QChar c) {
+        if (keepLineBreaks && (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')))
+            return false;
+        return c.category() == QChar::Other_Control;
+    });
+    return result;
+}
+
+QString currencySymbol(const QString &text)
+{
+    const QString clean = withoutControls(text, false);
+    qsizetype end = 0;
+    for (int characters = 0; end < clean.size() && characters < kCurrencySymbolLength; ++characters) {
+        const bool pair = clean.at(end).isHighSurrogate() && end + 1 < clean.size()
+            && clean.at(end + 1).isLowSurrogate();
+        end += pair ? 2 : 1;
+    }
+    return clean.left(end);
+}
+
 } // namespace PreferencesFormat

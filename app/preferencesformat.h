@@ -47,4 +47,15 @@ QByteArray bytesFromBase64(const QString &value);
 // a pasted control character cannot cut the value or start a new key.
 QString singleLine(const QString &text);
 
+// A stored text without control characters (NUL, the C0 and C1 controls,
+// DEL); with `keepLineBreaks`, TAB, LF and CR stay, for the texts that keep
+// several lines (the unsent review, the page setup).
+QString withoutControls(const QString &text, bool keepLineBreaks);
+
+// The currency symbol as it is kept: no control characters and at most
+// kCurrencySymbolLength characters (whole ones: a character beyond the
+// basic plane is not split). Every number the program shows carries it.
+inline constexpr int kCurrencySymbolLength = 16;
+QString currencySymbol(const QString &text);
+
 } // namespace PreferencesFormat
