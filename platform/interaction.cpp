@@ -112,6 +112,12 @@ QString QtInteraction::saveFileName(QWidget *parent, const QString &caption,
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
+    // A desktop's own dialog asks whether to replace the name as typed, and
+    // Qt adds the suffix only once it has closed: "budget" would replace an
+    // existing "budget.loan" without a word. Qt's dialog adds the suffix
+    // first and asks about the file that will be written.
+    if (!defaultSuffix.isEmpty())
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);

@@ -23,6 +23,7 @@ private slots:
     void qtAlertShowsPlainText();
     void qtSaveDialogAddsTheDefaultSuffix_data();
     void qtSaveDialogAddsTheDefaultSuffix();
+    void qtSaveDialogAsksBeforeReplacingTheSuffixedFile();
 };
 
 void InteractionTest::scriptedSeamRecordsAndAnswers()
@@ -163,6 +164,45 @@ void InteractionTest::qtSaveDialogAddsTheDefaultSuffix()
                                            QDir(folder.path()).filePath(QStringLiteral("untitled.loan")), suffix);
     QCOMPARE(startFolder, QDir(folder.path()).absolutePath());
     QCOMPARE(answer, QDir(folder.path()).filePath(chosen));
+}
+
+void InteractionTest::qtSaveDialogAsksBeforeReplacingTheSuffixedFile()
+{
+    // "budget" typed where "budget.loan" exists: the dialog asks about
+    // "budget.loan" before anything is chosen; the user declines and cancels.
+    QTemporaryDir folder;
+    QFile existing(QDir(folder.path()).filePath(QStringLiteral("budget.loan")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    bool nativeRefused = false;
+    QString question;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name) {
+            if (modal)
+                modal->close();
+            return;
+        }
+        nativeRefused = dialog->testOption(QFileDialog::DontUseNativeDialog);
+        name->setText(QStringLiteral("budget"));
+        QTimer::singleShot(0, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                question = box->text();
+                box->reject();
+            }
+        });
+        static_cast<QDialog *>(dialog)->accept(); // asks, and stays open on No
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    QtInteraction qt;
+    const QString answer = qt.saveFileName(nullptr, QString(), QStringLiteral("Brellum Documents (*.loan)"),
+                                           QDir(folder.path()).filePath(QStringLiteral("untitled.loan")),
+                                           QStringLiteral("loan"));
+    QVERIFY(nativeRefused);
+    QVERIFY2(question.contains(QLatin1String("budget.loan")), qPrintable(question));
+    QCOMPARE(answer, QString());
 }
 
 BRELLUM_TEST(InteractionTest)
