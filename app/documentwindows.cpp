@@ -1,7 +1,9 @@
 // Creating, finding, placing and numbering the loan windows.
 #include "app/mainapp.h"
 
+#include "documents/documentalerts.h"
 #include "documents/documentnames.h"
+#include "documents/loandocumentfile.h"
 
 #include "loan/dlg_loan.h"
 #include "menus/cwindowmenuitem.h"
@@ -89,9 +91,17 @@ void Main::Document_Create(const QString &file, bool newDocument, bool unused, c
     if (Document_AlreadyOpened(file))
         return;
 
+    // A document that cannot be read gets no window: an empty one tied to
+    // the file would let a plain File > Save write a new loan's defaults
+    // over it. Nothing is recorded either.
+    const QString path = QFileInfo(file).absoluteFilePath();
+    if (const auto problem = LoanDocumentFile::openProblem(path); problem != LoanDocumentFile::OpenProblem::None) {
+        DocumentAlerts::show(DocumentAlerts::cannotOpen(problem));
+        return;
+    }
+
     auto *window = new Dlg_Loan();
     LoanDlg = window;
-    const QString path = QFileInfo(file).absoluteFilePath();
     window->setWindowTitle(documentTitle(path));
     window->LoanFile = path;
     window->SandBox_BookMark = bookmark;
@@ -103,7 +113,7 @@ void Main::Document_Create(const QString &file, bool newDocument, bool unused, c
     QPointer<Dlg_Loan> guard(window);
     window->OpenLoanFile();
     if (!guard || !guard->isVisible()) {
-        // Reading failed unexpectedly (the failure has been reported): the
+        // Reading failed after all (the failure has been reported): the
         // half-filled window goes at once, without the closing question and
         // without leaving its bounds for the next window. It is not
         // recorded, and no Recent Documents entry points at the file.

@@ -50,6 +50,9 @@ public:
 
     // --- Recent Documents (element 0 the most recent) -----------------------
     QList<cRecentMenuItem *> RecentMenuItem;
+    // The entries the list keeps, hidden ones (older entries of a file
+    // listed again) included.
+    static constexpr qsizetype kRecentDocumentsKept = 26;
 
     // --- Stored preferences ------------------------------------------------------
     qint64 Prefs_FileVersion = 0;
@@ -162,6 +165,9 @@ private:
     void writeFirstRunFile(const QString &path);
     // The Recent_Document lines of the preferences file, oldest first.
     QByteArray recentDocumentLines() const;
+    // Puts the Recent_Document values read (Base64, oldest first) into the
+    // list, as many as it keeps.
+    void addRecentDocuments(const QList<QString> &storedOldestFirst);
 };
 
 // The application object registered at start-up. Throws an illegal-cast

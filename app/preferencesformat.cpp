@@ -2,6 +2,8 @@
 
 #include "platform/numberreading.h"
 
+#include <algorithm>
+
 namespace PreferencesFormat {
 
 QList<Line> parse(const QByteArray &contents)
@@ -37,6 +39,12 @@ QList<Line> parse(const QByteArray &contents)
         start = end + 1;
     }
     return lines;
+}
+
+QByteArray wholeLines(const QByteArray &bytes)
+{
+    const qsizetype end = std::max(bytes.lastIndexOf('\n'), bytes.lastIndexOf('\r'));
+    return bytes.left(end + 1);
 }
 
 bool matches(const QString &keyField, const QString &key)
@@ -82,6 +90,29 @@ QString singleLine(const QString &text)
     result.remove(QLatin1Char('\r'));
     result.remove(QLatin1Char('\n'));
     return result;
+}
+
+QString withoutControls(const QString &text, bool keepLineBreaks)
+{
+    QString result = text;
+    result.removeIf([keepLineBreaks](QChar c) {
+        if (keepLineBreaks && (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r')))
+            return false;
+        return c.category() == QChar::Other_Control;
+    });
+    return result;
+}
+
+QString currencySymbol(const QString &text)
+{
+    const QString clean = withoutControls(text, false);
+    qsizetype end = 0;
+    for (int characters = 0; end < clean.size() && characters < kCurrencySymbolLength; ++characters) {
+        const bool pair = clean.at(end).isHighSurrogate() && end + 1 < clean.size()
+            && clean.at(end + 1).isLowSurrogate();
+        end += pair ? 2 : 1;
+    }
+    return clean.left(end);
 }
 
 } // namespace PreferencesFormat

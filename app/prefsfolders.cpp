@@ -2,12 +2,13 @@
 #include "app/mainapp.h"
 
 #include "platform/exceptions.h"
+#include "app/preferencesformat.h"
 #include "platform/filefacts.h"
+#include "platform/wholefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -49,26 +50,23 @@ void Main::Prefs_CopyOldFiles()
         if (!QFileInfo::exists(oldPath) || QFileInfo::exists(newPath))
             return;
 
-        QFile oldFile(oldPath);
-        if (!oldFile.open(QIODevice::ReadOnly))
+        bool cut = false;
+        const std::optional<QByteArray> raw =
+            WholeFile::read(oldPath, PreferencesFormat::kMaximumReadBytes, nullptr, &cut);
+        if (!raw)
             return;
-        const QByteArray raw = oldFile.readAll();
-        oldFile.close();
 
-        // The older program wrote the system's default encoding.
+        // The older program wrote the system's default encoding. Of a file
+        // too large to be sound, the whole lines up to the limit move.
         QStringDecoder decoder(QStringDecoder::System);
-        const QString text = decoder.decode(raw);
-
-        QSaveFile newFile(newPath);
-        if (!newFile.open(QIODevice::WriteOnly))
+        const QByteArray utf8 =
+            QString(decoder.decode(cut ? PreferencesFormat::wholeLines(*raw) : *raw)).toUtf8();
+        if (WholeFile::write(newPath, utf8) != 0)
             return;
-        const QByteArray utf8 = text.toUtf8();
-        if (newFile.write(utf8) != utf8.size()) {
-            newFile.cancelWriting();
-            return;
-        }
-        // The old file goes only once the new one is safely in place.
-        if (newFile.commit())
+        // The old file goes only once the new one holds all of it, as read
+        // back from the disk; a new file that does not keeps the old one.
+        bool longer = false;
+        if (!cut && WholeFile::read(newPath, utf8.size(), nullptr, &longer) == utf8 && !longer)
             QFile::remove(oldPath);
     });
 }

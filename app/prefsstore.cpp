@@ -3,28 +3,23 @@
 
 #include "app/preferencesformat.h"
 #include "platform/exceptions.h"
+#include "platform/wholefile.h"
 #include "support/moreview.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
 constexpr auto kFileName = "Preferences";
 constexpr qint64 kCurrentFileVersion = 2;
 
+// Unbuffered and flushed before it replaces the file: written through Qt's
+// buffer, a full disk emptied the preferences without a word.
 bool writeWhole(const QString &path, const QByteArray &contents)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(contents) != contents.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WholeFile::write(path, contents) == 0;
 }
 
 QString integer(qint64 value)
@@ -49,11 +44,11 @@ QList<Main::StoredLine> Main::storedLines() const
         {"FileVersion", integer(Prefs_FileVersion), true},
         {"LaunchCount", integer(moReview::LaunchCount), false},
         {"Reviewed", moReview::Reviewed ? QStringLiteral("1") : QStringLiteral("0"), false},
-        {"Review_Title", toBase64(moReview::Review_Title), false},
-        {"Review_Text", toBase64(moReview::Review_Text), false},
+        {"Review_Title", toBase64(PreferencesFormat::withoutControls(moReview::Review_Title, true)), false},
+        {"Review_Text", toBase64(PreferencesFormat::withoutControls(moReview::Review_Text, true)), false},
         {"CheckForUpdatesAtLaunch", integer(Prefs_CheckForUpdatesAtLaunch), true},
         {"LastUpdateCheckDate", integer(Prefs_LastUpdateCheckDate), true},
-        {"PrinterSetup", toBase64(Prefs_PrinterSettings), true},
+        {"PrinterSetup", toBase64(PreferencesFormat::withoutControls(Prefs_PrinterSettings, true)), true},
         {"WindowLeft", integer(Prefs_Window_Left), true},
         {"WindowTop", integer(Prefs_Window_Top), true},
         {"WindowHeight", integer(Prefs_Window_Height), true},
@@ -66,7 +61,7 @@ QList<Main::StoredLine> Main::storedLines() const
         {"Numbers_UseThousandsSeparator", integer(Prefs_Numbers_UseThousandsSeparator), true},
         {"Numbers_DisplayDecimalPlaces", integer(Prefs_Numbers_DisplayDecimalPlaces), true},
         {"Numbers_DisplayCurrencySymbol", integer(Prefs_Numbers_DisplayCurrencySymbol), true},
-        {"Numbers_CurrencySymbol", PreferencesFormat::singleLine(Prefs_Numbers_CurrencySymbol), true},
+        {"Numbers_CurrencySymbol", PreferencesFormat::currencySymbol(Prefs_Numbers_CurrencySymbol), true},
         {"Numbers_SymbolPosition", integer(Prefs_Numbers_SymbolPosition), true},
         {"DefaultPeriod", integer(Prefs_DefaultPeriod), true},
         {"DefaultInterestType", integer(Prefs_DefaultInterestType), true},
@@ -87,6 +82,25 @@ void Main::writeFirstRunFile(const QString &path)
             contents += PreferencesFormat::line(QLatin1String(stored.key), stored.value);
     }
     writeWhole(path, contents);
+}
+
+void Main::addRecentDocuments(const QList<QString> &storedOldestFirst)
+{
+    // Each entry would go to the head of the list and push the oldest out,
+    // so only the newest entries the list keeps can stay: those of the last
+    // lines that name an existing file. Taking just them gives the same
+    // list, and a file of a hundred thousand lines starts as quickly as one
+    // of ten.
+    QStringList taken;
+    for (qsizetype i = storedOldestFirst.size() - 1; i >= 0 && taken.size() < kRecentDocumentsKept; --i) {
+        const QString stored = QString::fromUtf8(PreferencesFormat::bytesFromBase64(storedOldestFirst.at(i)));
+        // No file name holds a NUL; Qt would only warn about it.
+        if (stored.isEmpty() || stored.contains(QChar(0)) || !QFileInfo::exists(stored))
+            continue;
+        taken.prepend(stored);
+    }
+    for (const QString &stored : std::as_const(taken))
+        Interface_UpdateRecentItemMenu(stored);
 }
 
 void Main::Prefs_Load()
@@ -114,10 +128,15 @@ void Main::Prefs_Load()
         if (!QFileInfo::exists(path))
             writeFirstRunFile(path);
 
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly)) {
-            const QList<PreferencesFormat::Line> lines = PreferencesFormat::parse(file.readAll());
-            file.close();
+        // Read up to a limit, without its last line when the file was cut
+        // there: a damaged file must not stall the start.
+        bool cut = false;
+        const std::optional<QByteArray> contents =
+            WholeFile::read(path, PreferencesFormat::kMaximumReadBytes, nullptr, &cut);
+        if (contents) {
+            const QList<PreferencesFormat::Line> lines =
+                PreferencesFormat::parse(cut ? PreferencesFormat::wholeLines(*contents) : *contents);
+            QList<QString> recentDocuments; // the Base64 values, oldest first
             using PreferencesFormat::matches;
             using PreferencesFormat::readInteger;
             struct IntegerKey
@@ -154,17 +173,15 @@ void Main::Prefs_Load()
                 } else if (matches(key, QStringLiteral("Reviewed"))) {
                     moReview::Reviewed = value == QLatin1String("1");
                 } else if (matches(key, QStringLiteral("Review_Title"))) {
-                    moReview::Review_Title = PreferencesFormat::fromBase64(value);
+                    moReview::Review_Title = PreferencesFormat::withoutControls(PreferencesFormat::fromBase64(value), true);
                 } else if (matches(key, QStringLiteral("Review_Text"))) {
-                    moReview::Review_Text = PreferencesFormat::fromBase64(value);
+                    moReview::Review_Text = PreferencesFormat::withoutControls(PreferencesFormat::fromBase64(value), true);
                 } else if (matches(key, QStringLiteral("PrinterSetup"))) {
-                    Prefs_PrinterSettings = PreferencesFormat::fromBase64(value);
+                    Prefs_PrinterSettings = PreferencesFormat::withoutControls(PreferencesFormat::fromBase64(value), true);
                 } else if (matches(key, QStringLiteral("Numbers_CurrencySymbol"))) {
-                    Prefs_Numbers_CurrencySymbol = value;
+                    Prefs_Numbers_CurrencySymbol = PreferencesFormat::currencySymbol(value);
                 } else if (matches(key, QStringLiteral("Recent_Document"))) {
-                    const QString stored = QString::fromUtf8(PreferencesFormat::bytesFromBase64(value));
-                    if (!stored.isEmpty())
-                        Interface_UpdateRecentItemMenu(stored);
+                    recentDocuments.append(value);
                 } else {
                     for (const IntegerKey &candidate : integers) {
                         if (matches(key, QLatin1String(candidate.key))) {
@@ -174,6 +191,7 @@ void Main::Prefs_Load()
                     }
                 }
             }
+            addRecentDocuments(recentDocuments);
         }
 
         // An older layout: its page setup is not ours to read; write the

@@ -11,10 +11,6 @@
 #include <QFileInfo>
 #include <QMenu>
 
-namespace {
-constexpr qsizetype kMaxEntries = 26;
-} // namespace
-
 void Main::Interface_UpdateRecentItemMenu(const QString &file)
 {
     catchUnexpected(QStringLiteral("[Main] Interface_UpdateRecentItemMenu (method) inFile"),
@@ -45,7 +41,7 @@ void Main::Interface_UpdateRecentItemMenu(const QString &file)
         MenuItems::setTag(entry, path);
         Menu::instance().insertItemAtTop(QStringLiteral("FileMenuRecentDocuments"), entry);
 
-        if (RecentMenuItem.size() > kMaxEntries) {
+        if (RecentMenuItem.size() > kRecentDocumentsKept) {
             cRecentMenuItem *oldest = RecentMenuItem.takeLast();
             oldest->setVisible(false);
             oldest->detach();

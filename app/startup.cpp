@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <limits>
+
 void Main::Event_Opening()
 {
     catchUnexpected(QStringLiteral("[Open]"), ExceptionReport::Blank, [this] {
@@ -43,7 +45,9 @@ void Main::Event_Opening()
 
         Interface_initIcons();
         Prefs_Load();
-        moReview::LaunchCount += 1;
+        // A damaged file may hold the largest count there is.
+        if (moReview::LaunchCount < std::numeric_limits<qint64>::max())
+            moReview::LaunchCount += 1;
     });
 }
 

@@ -68,10 +68,26 @@ DocumentAlert saveFailed(const LoanDocumentFile::SaveResult &result)
                       GenericErrors::kGenericError_CreatingFileShort());
 }
 
-DocumentAlert cannotOpen()
+DocumentAlert cannotOpen(LoanDocumentFile::OpenProblem problem)
 {
-    return errorAlert(GenericErrors::kError_Unexpected(),
-                      GenericErrors::kGenericError_FileNotFoundUndefined());
+    using LoanDocumentFile::OpenProblem;
+    QString why;
+    switch (problem) {
+    case OpenProblem::Folder:
+        why = GenericErrors::kError_SelectedItemIsFolder();
+        break;
+    case OpenProblem::NoPermission:
+        why = GenericErrors::kError_NoPermissionToRead();
+        break;
+    case OpenProblem::Unreadable:
+        why = GenericErrors::kError_FileCannotBeRead();
+        break;
+    case OpenProblem::None:
+    case OpenProblem::NotFound:
+        why = GenericErrors::kGenericError_FileNotFoundUndefined();
+        break;
+    }
+    return errorAlert(GenericErrors::kError_Unexpected(), why);
 }
 
 DocumentAlert lockedFile()

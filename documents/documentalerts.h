@@ -28,8 +28,11 @@ namespace DocumentAlerts {
 DocumentAlert saveFailed(const LoanDocumentFile::SaveResult &result);
 
 // A document that cannot be read: "Error", "An unexpected error has
-// occurred." / "Selected file cannot be found.", OK, beep.
-DocumentAlert cannotOpen();
+// occurred.", explained by the reason: "Selected file cannot be found.",
+// "The selected item is a folder, not a document.", "You do not have
+// permission to read the selected file." or "The selected file cannot be
+// read."; OK, beep.
+DocumentAlert cannotOpen(LoanDocumentFile::OpenProblem problem = LoanDocumentFile::OpenProblem::NotFound);
 
 // File > Save or Save As onto a locked or read-only file: "Warning", "The
 // file can't be saved because it is locked or read only.", OK, beep.

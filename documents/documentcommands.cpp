@@ -14,12 +14,14 @@ namespace DocumentCommands {
 namespace {
 
 // The save dialog; an empty answer is the user's cancel. It has no caption
-// of its own.
+// of its own, and a name typed without a suffix gets ".loan", so that File >
+// Open lists what was saved.
 QString askForFile(DocumentWindow &window, const QString &proposedName, const QString &currentFile)
 {
     return interaction().saveFileName(window.dialogParent(), QString(),
                                       DocumentNames::dialogFilter(),
-                                      DocumentNames::proposedSavePath(proposedName, currentFile));
+                                      DocumentNames::proposedSavePath(proposedName, currentFile),
+                                      DocumentNames::defaultSuffix());
 }
 
 bool refusedAsLocked(DocumentWindow &window, const QString &file)
@@ -141,18 +143,19 @@ bool openLoanFile(DocumentWindow &window)
 {
     bool read = false;
     const bool ended = catchUnexpected(QStringLiteral("[OpenLoanFile]"), ExceptionReport::LineBreak, [&] {
+        LoanDocumentFile::OpenProblem problem = LoanDocumentFile::OpenProblem::None;
         const std::optional<LoanDocumentContent> content =
-            LoanDocumentFile::open(window.loanFile());
-        read = content.has_value();
-        if (content) {
-            window.applyDocument(*content);
-            window.setContentGeometry(DocumentPlacement::openedGeometry(
-                *content, window.contentGeometry(), Screens::all()));
-            window.setChanged(false);
-            window.refreshMenus();
-        } else {
-            DocumentAlerts::show(DocumentAlerts::cannotOpen());
+            LoanDocumentFile::open(window.loanFile(), &problem);
+        if (!content) {
+            DocumentAlerts::show(DocumentAlerts::cannotOpen(problem));
+            return;
         }
+        read = true;
+        window.applyDocument(*content);
+        window.setContentGeometry(DocumentPlacement::openedGeometry(
+            *content, window.contentGeometry(), Screens::all()));
+        window.setChanged(false);
+        window.refreshMenus();
         window.computeSilently();
         window.showWindow();
     });

@@ -97,11 +97,14 @@ bool cancelClosing(DocumentWindow &window, bool appQuitting = false);
 
 // Fills a new window from its file, places and sizes it
 // (DocumentPlacement::openedGeometry), clears the changed mark, recomputes
-// silently and shows it. A file that cannot be read gives the file alert and
-// a window with its defaults, recomputed and shown. One of the five
-// unexpected exception kinds ends it with the message "[OpenLoanFile]", a
-// line break and the kind's text; the window then stays hidden. Answers
-// whether the document was read into the window.
+// silently and shows it. A file that cannot be read gives the file alert
+// that says why and leaves the window hidden and unfilled: shown with a new
+// window's defaults and tied to the file, a plain File > Save would write
+// those defaults over the user's document. One of the five unexpected
+// exception kinds ends it with the message "[OpenLoanFile]", a line break
+// and the kind's text; the window then stays hidden too. Answers whether
+// the document was read into the window; the caller discards a window that
+// was not.
 bool openLoanFile(DocumentWindow &window);
 
 } // namespace DocumentCommands

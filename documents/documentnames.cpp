@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace DocumentNames {
 
@@ -58,11 +57,16 @@ QString proposedSavePath(const QString &proposedName, const QString &currentFile
     QString folder;
     if (!currentFile.isEmpty())
         folder = QFileInfo(currentFile).absolutePath();
+    // The documents folder is often missing, and the dialog would then
+    // fall back to the folder the program was started from.
     if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty())
-        return proposedName;
+        folder = QDir::homePath();
     return QDir(folder).filePath(proposedName);
+}
+
+QString defaultSuffix()
+{
+    return QStringLiteral("loan");
 }
 
 QString dialogFilter()

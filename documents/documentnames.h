@@ -28,9 +28,12 @@ QString titleAfterSaveAs(const QString &path);
 QString titleAfterClosingSave(const QString &path);
 
 // Where the save dialog opens: the proposed name in the folder of the
-// window's current file, or in the user's documents folder for a document
-// never saved.
+// window's current file, or in the user's home folder (where File > Open
+// starts) for a document never saved.
 QString proposedSavePath(const QString &proposedName, const QString &currentFile);
+
+// The save dialog's default suffix, "loan" (no dot).
+QString defaultSuffix();
 
 // The save and open dialogs' filter: "Brellum Documents (*.loan)".
 QString dialogFilter();

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 namespace LoanDocumentFormat {
 
@@ -286,7 +288,19 @@ int compoundingRowFor(qint64 compounding)
 QString fieldText(double value)
 {
     static const QString mask = QStringLiteral("###,###,###,##0.00#");
-    return formatWithMask(value, mask);
+    const QString shown = formatWithMask(value, mask);
+    if (!std::isfinite(value) || NumberReading::readLocale(shown) == value)
+        return shown;
+    // The decimals of the shortest text that reads back as this value.
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
+                                      std::chars_format::fixed);
+    const std::string_view digits(buffer, size_t(result.ptr - buffer));
+    const size_t point = digits.find('.');
+    const qsizetype decimals = point == std::string_view::npos ? 0 : qsizetype(digits.size() - point - 1);
+    if (result.ec != std::errc() || decimals <= 3)
+        return shown;
+    return formatWithMask(value, QStringLiteral("###,###,###,##0.00") + QString(decimals - 2, QLatin1Char('#')));
 }
 
 } // namespace LoanDocumentFormat

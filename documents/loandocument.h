@@ -128,7 +128,10 @@ int periodRowFor(qint64 termsYear);
 int compoundingRowFor(qint64 compounding);
 
 // The text the amount, rate and years fields show for an opened value: the
-// fields' unfocused mask "###,###,###,##0.00#" in the default locale.
+// fields' unfocused mask "###,###,###,##0.00#" in the default locale, with
+// as many more decimals as the value has when three would change it. So a
+// term solved to 241 monthly payments, saved as 20.0833333, opens as
+// 20.0833333 and not as 20.083 (240 payments).
 QString fieldText(double value);
 
 } // namespace LoanDocumentFormat

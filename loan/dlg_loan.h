@@ -119,6 +119,11 @@ public:
     // handling, also when the row was already selected. A row the pop-up
     // does not have is ignored.
     void selectPopupRow(QComboBox *popup, int row);
+    // Sets the term field's text as an opened document gives it: a term with
+    // more decimals than the field's masks keep (a solved one) keeps them
+    // through focus changes, as a term just solved does, since three could
+    // stand for another number of payments.
+    void setTermText(const QString &text);
     // Empties the window for a new loan: the Clear command.
     void Interface_ResetAll();
 

@@ -119,7 +119,9 @@ void Dlg_Loan::Compute(bool silent)
         if (solution.termSolved) {
             setFieldText(m_years, solution.termText);
             m_solvedTermText = solution.termText;
-        } else {
+        } else if (m_years->text() != m_solvedTermText) {
+            // A solved term the loan was just worked out from stays whole;
+            // once the user changed it, it is an ordinary number again.
             m_solvedTermText.clear();
         }
         setFieldText(m_instalment, solution.instalmentText);

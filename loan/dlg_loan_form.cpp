@@ -5,6 +5,7 @@
 #include "loan/dlg_loan.h"
 
 #include "loan/loanpopups.h"
+#include "loan/numberfields.h"
 #include "loan/resultsgrid.h"
 #include "loan/schedulemodel.h"
 #include "loan/scheduleview.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
+#include <QValidator>
 
 namespace {
 
@@ -58,6 +60,32 @@ QLineEdit *makeField(QWidget *area, const char *name)
     field->setFrame(true);
     field->setClearButtonEnabled(false);
     field->setTextMargins(1, 0, 1, 0);
+    return field;
+}
+
+// The four number fields take what NumberFields::cleanInput keeps, typed,
+// pasted or dropped: a change it refuses leaves the field as it was.
+class NumberFieldValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &position) const override
+    {
+        int cursor = position;
+        const std::optional<QString> kept = NumberFields::cleanInput(input, QLocale(), &cursor);
+        if (!kept)
+            return Invalid;
+        input = *kept;
+        position = cursor;
+        return Acceptable;
+    }
+};
+
+QLineEdit *makeNumberField(QWidget *area, const char *name)
+{
+    QLineEdit *field = makeField(area, name);
+    field->setValidator(new NumberFieldValidator(field));
     return field;
 }
 
@@ -130,13 +158,13 @@ void Dlg_Loan::CreateControls()
     setCentralWidget(m_area);
     AnchoredArea *area = m_area;
 
-    m_amount = makeField(area, "ImportePrestadoField");
+    m_amount = makeNumberField(area, "ImportePrestadoField");
     area->anchor(m_amount, QRect(78, 31, 90, 20), kLeftTop);
-    m_years = makeField(area, "AnosField");
+    m_years = makeNumberField(area, "AnosField");
     area->anchor(m_years, QRect(243, 31, 50, 20), kLeftTop);
     m_period = makePopup(area, "Popup_Period");
     area->anchor(m_period, QRect(399, 33, 128, 18), kLeftTop);
-    m_rate = makeField(area, "InteresField");
+    m_rate = makeNumberField(area, "InteresField");
     area->anchor(m_rate, QRect(78, 61, 50, 20), kLeftTop);
     m_interestType = makePopup(area, "Popup_InterestType");
     area->anchor(m_interestType, QRect(150, 61, 116, 18), kLeftTop);
@@ -164,7 +192,7 @@ void Dlg_Loan::CreateControls()
     m_timing->setVisible(false);
     m_timing->setFocusPolicy(Qt::NoFocus);
 
-    m_instalment = makeField(area, "ImportePlazoField");
+    m_instalment = makeNumberField(area, "ImportePlazoField");
     area->anchor(m_instalment, QRect(446, 90, 80, 20), kLeftTop);
 
     m_results = new ResultsGrid(area);

@@ -116,6 +116,15 @@ void Dlg_Loan::setFieldText(QLineEdit *field, const QString &text)
         field->setCursorPosition(0);
 }
 
+void Dlg_Loan::setTermText(const QString &text)
+{
+    setFieldText(m_years, text);
+    if (NumberFields::reformat(text, NumberFields::kGroupedMask) != text)
+        m_solvedTermText = text;
+    else
+        m_solvedTermText.clear();
+}
+
 void Dlg_Loan::markChanged(bool refreshMenus)
 {
     Changed = true;

@@ -117,7 +117,7 @@ void LoanDocumentWindow::applyDocument(const LoanDocumentContent &content)
     if (content.interest)
         w.setFieldText(w.InteresField(), LoanDocumentFormat::fieldText(*content.interest));
     if (content.years)
-        w.setFieldText(w.AnosField(), LoanDocumentFormat::fieldText(*content.years));
+        w.setTermText(LoanDocumentFormat::fieldText(*content.years));
 
     // Rows chosen by code run the pop-ups' own handling: the interest type
     // enables or disables the compounding pop-up, and the frequencies follow

@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <optional>
+
 // How the loan window's four number fields treat their text, without the
 // widgets: the separator key, and the plain and grouped forms a field shows
 // while it has the keyboard focus and after it lost it.
@@ -30,5 +32,18 @@ QString separatorInsertion(const QString &remaining, const QString &separator);
 // The field's text read as a number (the locale's separators; empty reads
 // as 0) and written back through `mask`.
 QString reformat(const QString &text, const QString &mask, const QLocale &locale = QLocale());
+
+// What a number field keeps of `text`, its whole text after a key or a
+// paste: ASCII digits, a minus sign in front, the locale's decimal
+// separator once and the locale's grouping before it, which is what the
+// field's masks show; everything else is dropped ("$ 1,234.50" keeps
+// "1,234.50"). Grouping with no decimal separator after it goes too, since
+// a document would read "1,234" as 1.234. std::nullopt refuses the change,
+// and the field keeps the text it had: a number written with an exponent
+// ("1e300", "1.5E+06"), or one too large for a double. Whatever it keeps
+// reads back from a document as the same number. `cursor`, when given, is
+// moved along with the characters before it.
+std::optional<QString> cleanInput(const QString &text, const QLocale &locale = QLocale(),
+                                  int *cursor = nullptr);
 
 } // namespace NumberFields

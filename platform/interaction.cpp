@@ -108,12 +108,18 @@ QString QtInteraction::saveFileName(QWidget *parent, const QString &caption,
                                     const QString &filter, const QString &proposedPath,
                                     const QString &defaultSuffix)
 {
-    if (defaultSuffix.isEmpty())
-        return QFileDialog::getSaveFileName(parent, caption, proposedPath, filter);
+    // What QFileDialog::getSaveFileName does, with the default suffix that
+    // it has no argument for.
     QFileDialog dialog(parent, caption, proposedPath, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(defaultSuffix);
+    // A desktop's own dialog asks whether to replace the name as typed, and
+    // Qt adds the suffix only once it has closed: "budget" would replace an
+    // existing "budget.loan" without a word. Qt's dialog adds the suffix
+    // first and asks about the file that will be written.
+    if (!defaultSuffix.isEmpty())
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);

@@ -42,6 +42,10 @@ public:
     // name typed without one.
     virtual QString openFileName(QWidget *parent, const QString &caption,
                                  const QString &filter, const QString &directory) = 0;
+    // The save dialog. `defaultSuffix` ("loan", "txt"; no dot) is added to a
+    // name the user gives without any suffix ("budget" becomes
+    // "budget.loan"), before the dialog asks whether to replace an existing
+    // file, so that the question is about the file that will be written.
     virtual QString saveFileName(QWidget *parent, const QString &caption,
                                  const QString &filter, const QString &proposedPath,
                                  const QString &defaultSuffix = QString()) = 0;

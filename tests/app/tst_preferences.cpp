@@ -1,7 +1,9 @@
 #include "app/mainapp.h"
 #include "app/preferencesformat.h"
 #include "platform/filefacts.h"
+#include "platform/wholefile.h"
 #include "menus/crecentmenuitem.h"
+#include "menus/menu.h"
 #include "support/appfixture.h"
 #include "support/moreview.h"
 #include "support/scriptedinteraction.h"
@@ -11,9 +13,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QtTest>
 
+#include <cerrno>
 #include <linux/fs.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 namespace {
@@ -66,6 +71,48 @@ QStringList keysOf(const QByteArray &contents)
     return keys;
 }
 
+// A small file system of its own (tmpfs) mounted over a folder while it
+// lives, which a test can fill to the last byte. Only the superuser may
+// mount one; ready() says whether it is there.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(const QString &folder)
+        : m_folder(folder)
+    {
+        QDir().mkpath(folder);
+        m_mounted = ::geteuid() == 0
+            && ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                       "size=64k,mode=0700") == 0;
+    }
+    ~SmallDisk()
+    {
+        if (m_mounted)
+            ::umount2(QFile::encodeName(m_folder).constData(), MNT_DETACH);
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool ready() const { return m_mounted; }
+
+    // Writes a filler file until the file system refuses more; answers
+    // whether it ended full.
+    bool fill()
+    {
+        QFile filler(QDir(m_folder).filePath(QStringLiteral(".filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return false;
+        const QByteArray block(512, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        return filler.error() != QFileDevice::NoError;
+    }
+
+private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
 } // namespace
 
 class PreferencesTest : public QObject
@@ -88,6 +135,16 @@ private slots:
     void migration_data();
     void migration();
     void lockedFoldersAreUnlocked();
+    void fullDiskKeepsThePreferences();
+    void failedWritesKeepThePreferences_data();
+    void failedWritesKeepThePreferences();
+    void fullDiskKeepsTheOldPreferences();
+    void manyRecentDocumentsAreBoundWhileReading();
+    void readingStopsAtTheLimit();
+    void storedTexts_data();
+    void storedTexts();
+    void launchCountSaturates_data();
+    void launchCountSaturates();
 };
 
 void PreferencesTest::firstRunWritesSixteenLines()
@@ -401,6 +458,253 @@ void PreferencesTest::lockedFoldersAreUnlocked()
     fixture.app().Prefs_CreateFolders();
     QVERIFY(!FileFacts::isLocked(maker));
     QVERIFY(QFileInfo(fixture.configRoot() + QStringLiteral("/Orvanto/Brellum")).isDir());
+}
+
+void PreferencesTest::fullDiskKeepsThePreferences()
+{
+    AppFixture fixture;
+    SmallDisk disk(fixture.configRoot() + QStringLiteral("/Orvanto"));
+    if (!disk.ready())
+        QSKIP("Mounting a small file system needs the superuser");
+    fixture.open();
+    Main &app = fixture.app();
+    app.Prefs_DefaultPeriod = 5;
+    moReview::LaunchCount = 41;
+    app.Prefs_Save();
+    const QByteArray before = readAll(fixture.preferencesFile());
+    QVERIFY(before.contains("\\LaunchCount=\t41\n"));
+
+    // With the disk full, a save fails and leaves the file it would replace.
+    QVERIFY(disk.fill());
+    app.Prefs_DefaultPeriod = 7;
+    app.Prefs_Save();
+    QCOMPARE(readAll(fixture.preferencesFile()), before);
+
+    // The next start reads every setting of it.
+    AppFixture next;
+    writeAll(next.preferencesFile(), readAll(fixture.preferencesFile()));
+    next.open();
+    QCOMPARE(next.app().Prefs_DefaultPeriod, 5);
+    QCOMPARE(moReview::LaunchCount, 42);
+}
+
+void PreferencesTest::failedWritesKeepThePreferences_data()
+{
+    QTest::addColumn<int>("stage");
+    QTest::newRow("creating the new file") << int(WholeFile::Stage::Open);
+    QTest::newRow("writing") << int(WholeFile::Stage::Write);
+    QTest::newRow("flushing to disk") << int(WholeFile::Stage::Sync);
+    QTest::newRow("putting it in place") << int(WholeFile::Stage::Commit);
+}
+
+void PreferencesTest::failedWritesKeepThePreferences()
+{
+    QFETCH(int, stage);
+    const auto failAt = [stage](WholeFile::Stage now) { return int(now) == stage ? ENOSPC : 0; };
+
+    // A save.
+    {
+        AppFixture fixture;
+        fixture.open();
+        fixture.app().Prefs_DefaultPeriod = 5;
+        fixture.app().Prefs_Save();
+        const QByteArray before = readAll(fixture.preferencesFile());
+        WholeFile::setFault(failAt);
+        fixture.app().Prefs_DefaultPeriod = 7;
+        fixture.app().Prefs_Save();
+        WholeFile::setFault({});
+        QCOMPARE(readAll(fixture.preferencesFile()), before);
+    }
+
+    // The move of the older preferences: the old file stays until the new
+    // one is whole, and the move is tried again at the next start.
+    AppFixture fixture;
+    const QString oldPath = fixture.configRoot() + QStringLiteral("/Brellum Preferences");
+    const QByteArray old = "\\DefaultPeriod=\t7\r\\LaunchCount=\t40\r";
+    writeAll(oldPath, old);
+    Main &app = fixture.app();
+    app.Prefs_CreateFolders();
+    WholeFile::setFault(failAt);
+    app.Prefs_CopyOldFiles();
+    WholeFile::setFault({});
+    QCOMPARE(readAll(oldPath), old);
+    QVERIFY(!QFileInfo::exists(fixture.preferencesFile()));
+    app.Prefs_CopyOldFiles();
+    QVERIFY(!QFileInfo::exists(oldPath));
+    QCOMPARE(readAll(fixture.preferencesFile()), old);
+}
+
+void PreferencesTest::fullDiskKeepsTheOldPreferences()
+{
+    AppFixture fixture;
+    const QString oldPath = fixture.configRoot() + QStringLiteral("/Brellum Preferences");
+    const QByteArray old = "\\DefaultPeriod=\t7\r\\LaunchCount=\t40\r";
+    writeAll(oldPath, old);
+    SmallDisk disk(fixture.configRoot() + QStringLiteral("/Orvanto"));
+    if (!disk.ready())
+        QSKIP("Mounting a small file system needs the superuser");
+    Main &app = fixture.app();
+    app.Prefs_CreateFolders();
+    QVERIFY(disk.fill());
+    app.Prefs_CopyOldFiles();
+
+    // The old file stays; a new one, if any, holds all of it.
+    QCOMPARE(readAll(oldPath), old);
+    QVERIFY(!QFileInfo::exists(fixture.preferencesFile()) || readAll(fixture.preferencesFile()) == old);
+}
+
+void PreferencesTest::manyRecentDocumentsAreBoundWhileReading()
+{
+    // 100,000 Recent_Document lines (more than the reading limit holds)
+    // took a minute before the first window: every line made a menu entry
+    // and dropped the oldest. The menu keeps 26, so only the newest lines
+    // that name an existing file are taken.
+    AppFixture fixture;
+    const QString folder = fixture.configRoot() + QStringLiteral("/docs");
+    QStringList files;
+    for (int i = 0; i < 30; ++i) {
+        files << QStringLiteral("%1/D%2.loan").arg(folder).arg(i);
+        writeAll(files.last(), "x");
+    }
+    QByteArray contents = "\\FileVersion=\t2\n";
+    const int lines = 100000;
+    for (int k = 0; k < lines; ++k) {
+        // Oldest first; every seventh names a file that is gone.
+        const QString path = k % 7 == 3 ? folder + QStringLiteral("/gone.loan") : files.at(k % 30);
+        contents += "\\Recent_Document=\t" + path.toUtf8().toBase64() + "\n";
+    }
+    QVERIFY(contents.size() > PreferencesFormat::kMaximumReadBytes);
+    writeAll(fixture.preferencesFile(), contents);
+
+    // What every line within the limit would give, one by one: the menu
+    // keeps the entries of the newest 26 lines that name an existing file,
+    // and shows each file once, newest first.
+    const QList<QByteArray> read =
+        contents.left(PreferencesFormat::kMaximumReadBytes).split('\n');
+    QStringList expected;
+    int taken = 0;
+    for (qsizetype i = read.size() - 2; i >= 0 && taken < 26; --i) {
+        if (!read.at(i).startsWith("\\Recent_Document=\t"))
+            continue;
+        const QString path = QString::fromUtf8(QByteArray::fromBase64(read.at(i).mid(18)));
+        if (!QFileInfo::exists(path))
+            continue;
+        ++taken;
+        if (!expected.contains(QFileInfo(path).completeBaseName()))
+            expected << QFileInfo(path).completeBaseName();
+    }
+
+    const auto entriesMade = [] {
+        int made = 0;
+        for (cRecentMenuItem *item : Menu::instance().FileMenuRecentDocuments()->findChildren<cRecentMenuItem *>()) {
+            if (!MenuItems::tag(item).toString().isEmpty())
+                ++made;
+        }
+        return made;
+    };
+    const int before = entriesMade();
+    fixture.open();
+    Main &app = fixture.app();
+    QStringList shown;
+    for (cRecentMenuItem *entry : app.RecentMenuItem) {
+        if (entry->isVisible())
+            shown << MenuItems::text(entry);
+    }
+    QCOMPARE(shown, expected);
+    QCOMPARE(app.RecentMenuItem.size(), 26);
+    // The work is bound by the menu, not by the file: one entry made per
+    // line taken.
+    QCOMPARE(entriesMade() - before, 26);
+}
+
+void PreferencesTest::readingStopsAtTheLimit()
+{
+    AppFixture fixture;
+    // A line that straddles the limit is not taken cut short ("12" read as
+    // "1"), and nothing after the limit is read.
+    QByteArray contents = "\\FileVersion=\t2\n\\DefaultCompounding=\t4\n";
+    const QByteArray straddling = "\\DefaultPeriod=\t12\n";
+    contents += "\\Comment=\t" + QByteArray(PreferencesFormat::kMaximumReadBytes - contents.size() - 11 - 17, 'x') + "\n";
+    contents += straddling;
+    QVERIFY(contents.size() > PreferencesFormat::kMaximumReadBytes);
+    QVERIFY(contents.size() - straddling.size() < PreferencesFormat::kMaximumReadBytes);
+    contents += "\\DefaultInterestType=\t1\n";
+    writeAll(fixture.preferencesFile(), contents);
+    fixture.open();
+    QCOMPARE(fixture.app().Prefs_DefaultCompounding, 4);
+    QCOMPARE(fixture.app().Prefs_DefaultPeriod, 2);
+    QCOMPARE(fixture.app().Prefs_DefaultInterestType, 0);
+}
+
+void PreferencesTest::storedTexts_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("stored"); // as the file holds it
+    QTest::addColumn<QString>("read");
+
+    const auto base64 = [](const QByteArray &bytes) { return bytes.toBase64(); };
+    // A symbol that freezes the window on every document it formats is
+    // damage: it is cut to 16 characters, whole ones.
+    QTest::newRow("symbol of a million characters") << "Numbers_CurrencySymbol" << QByteArray(1000000, 'A')
+                                                    << QString(16, QLatin1Char('A'));
+    QTest::newRow("symbol of 16") << "Numbers_CurrencySymbol" << QByteArray("1234567890123456")
+                                  << "1234567890123456";
+    QTest::newRow("symbol beyond the basic plane")
+        << "Numbers_CurrencySymbol" << QString::fromUcs4(std::u32string(20, U'\U0001F4B0').data(), 20).toUtf8()
+        << QString::fromUcs4(std::u32string(16, U'\U0001F4B0').data(), 16);
+    QTest::newRow("NUL and controls in the symbol") << "Numbers_CurrencySymbol" << QByteArray("\0k\x01r\x7f", 5)
+                                                    << "kr";
+    QTest::newRow("NUL in the review title") << "Review_Title" << base64(QByteArray("Go\0od\x07!", 7)) << "Good!";
+    QTest::newRow("line breaks stay in the review") << "Review_Text" << base64("one\ntwo\tthree\r\n")
+                                                    << "one\ntwo\tthree\r\n";
+    QTest::newRow("NUL in the page setup") << "PrinterSetup" << base64(QByteArray("a=1\n\0b=2", 8)) << "a=1\nb=2";
+}
+
+void PreferencesTest::storedTexts()
+{
+    QFETCH(QString, key);
+    QFETCH(QByteArray, stored);
+    QFETCH(QString, read);
+
+    AppFixture fixture;
+    writeAll(fixture.preferencesFile(), "\\FileVersion=\t2\n\\" + key.toLatin1() + "=\t" + stored + "\n");
+    fixture.open();
+    Main &app = fixture.app();
+    const QString inMemory = key == QLatin1String("Numbers_CurrencySymbol") ? app.Prefs_Numbers_CurrencySymbol
+        : key == QLatin1String("Review_Title")                            ? moReview::Review_Title
+        : key == QLatin1String("Review_Text")                             ? moReview::Review_Text
+                                                                          : app.Prefs_PrinterSettings;
+    QCOMPARE(inMemory, read);
+
+    // No control character is written back, wherever it came from.
+    app.Prefs_Numbers_CurrencySymbol += QChar(0);
+    moReview::Review_Title += QChar(0);
+    app.Prefs_Save();
+    const QByteArray written = readAll(fixture.preferencesFile());
+    QVERIFY(!written.contains('\0'));
+    for (const auto &line : PreferencesFormat::parse(written)) {
+        if (line.keyField.startsWith(QLatin1String("\\Review_")) || line.keyField == QLatin1String("\\PrinterSetup="))
+            QVERIFY(!PreferencesFormat::fromBase64(line.value).contains(QChar(0)));
+    }
+    QVERIFY(app.Interface_GenerateNumberFormat().size() < 100);
+}
+
+void PreferencesTest::launchCountSaturates_data()
+{
+    QTest::addColumn<QByteArray>("stored");
+    QTest::newRow("the largest count") << QByteArray("9223372036854775807");
+    QTest::newRow("beyond it") << QByteArray("1e30");
+}
+
+void PreferencesTest::launchCountSaturates()
+{
+    QFETCH(QByteArray, stored);
+    AppFixture fixture;
+    writeAll(fixture.preferencesFile(), "\\FileVersion=\t2\n\\LaunchCount=\t" + stored + "\n");
+    fixture.open();
+    QCOMPARE(moReview::LaunchCount, std::numeric_limits<qint64>::max());
+    fixture.app().Prefs_Save();
+    QVERIFY(readAll(fixture.preferencesFile()).contains("\\LaunchCount=\t9223372036854775807\n"));
 }
 
 BRELLUM_TEST(PreferencesTest)

@@ -6,6 +6,7 @@
 #include "support/scriptedinteraction.h"
 #include "support/testmain.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -135,6 +136,8 @@ private slots:
     void closingQuestion_data();
     void closingQuestion();
     void closingSaveOfANeverSavedWindow();
+    void saveDialogsAddTheLoanSuffix_data();
+    void saveDialogsAddTheLoanSuffix();
     void openFillsPlacesAndShows();
     void openUnreadableFile();
     void openStopsOnUnexpectedExceptions();
@@ -526,6 +529,51 @@ void DocumentCommandsTest::closingSaveOfANeverSavedWindow()
     QVERIFY(window.file.isEmpty());
 }
 
+void DocumentCommandsTest::saveDialogsAddTheLoanSuffix_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Save, a bare name") << "save" << "budget" << "budget.loan" << "budget";
+    QTest::newRow("Save As, a bare name") << "saveAs" << "budget" << "budget.loan" << "budget";
+    QTest::newRow("closing question, its proposal taken")
+        << "closing" << "untitled 3" << "untitled 3.loan" << "untitled 3.loan";
+    QTest::newRow("a name with the suffix") << "save" << "Car.loan" << "Car.loan" << "Car";
+}
+
+void DocumentCommandsTest::saveDialogsAddTheLoanSuffix()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    QFETCH(QString, title);
+
+    // Every save dialog of a document adds ".loan" to a name given without
+    // a suffix, so that File > Open lists what was saved.
+    ScriptedInteraction seam;
+    if (command == QLatin1String("closing"))
+        seam.answer(1); // Save
+    seam.answer(path(typed));
+    FakeWindow window;
+    window.windowTitle = QStringLiteral("untitled 3");
+    window.values = sampleLoan();
+    if (command == QLatin1String("save"))
+        QVERIFY(DocumentCommands::fileSave(window));
+    else if (command == QLatin1String("saveAs"))
+        QVERIFY(DocumentCommands::fileSaveAs(window));
+    else
+        QVERIFY(!DocumentCommands::cancelClosing(window));
+
+    const auto dialogs = seam.callsOf(QStringLiteral("saveFileName"));
+    QCOMPARE(dialogs.size(), 1);
+    QCOMPARE(dialogs.first().texts.at(3), QStringLiteral("loan"));
+    QCOMPARE(window.file, path(written));
+    QCOMPARE(contentOf(path(written)), LoanDocumentFormat::write(sampleLoan()));
+    QCOMPARE(window.windowTitle, title);
+    QVERIFY(!QFile::exists(path(typed)) || typed == written);
+}
+
 void DocumentCommandsTest::openFillsPlacesAndShows()
 {
     ScriptedInteraction seam;
@@ -562,10 +610,18 @@ void DocumentCommandsTest::openUnreadableFile()
     QVERIFY(!DocumentCommands::openLoanFile(window));
     QCOMPARE(seam.kinds(), QStringList({"beep", "alert"}));
     QCOMPARE(seam.calls().at(1).alert.explanation, QStringLiteral("Selected file cannot be found."));
+    // The window stays hidden and unfilled, for its creator to discard.
     QVERIFY(!window.applied.has_value());
     QCOMPARE(window.geometry, QRect(2, 30, 540, 529));
-    QCOMPARE(window.computations, 1);
-    QVERIFY(window.shown);
+    QCOMPARE(window.computations, 0);
+    QVERIFY(!window.shown);
+
+    // A folder in the document's place says so.
+    seam.clear();
+    QVERIFY(QDir().mkpath(window.file));
+    QVERIFY(!DocumentCommands::openLoanFile(window));
+    QCOMPARE(seam.calls().at(1).alert.explanation, QStringLiteral("The selected item is a folder, not a document."));
+    QVERIFY(!window.shown);
 }
 
 void DocumentCommandsTest::openStopsOnUnexpectedExceptions()

@@ -91,12 +91,16 @@ void DocumentNamesTest::proposedSavePath()
     const QString current = dir.filePath(QStringLiteral("old.loan"));
     QCOMPARE(DocumentNames::proposedSavePath(QStringLiteral("new.loan"), current),
              dir.filePath(QStringLiteral("new.loan")));
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A document never saved starts in the user's home folder, as File >
+    // Open does, never in the folder the program was started from.
+    const QString startedIn = QDir::currentPath();
+    QDir::setCurrent(dir.path());
     QCOMPARE(DocumentNames::proposedSavePath(QStringLiteral("untitled.loan"), QString()),
-             QDir(documents).filePath(QStringLiteral("untitled.loan")));
+             QDir(QDir::homePath()).filePath(QStringLiteral("untitled.loan")));
     // The folder of a file that is gone is not offered.
     QCOMPARE(DocumentNames::proposedSavePath(QStringLiteral("b.loan"), dir.filePath("gone/a.loan")),
-             QDir(documents).filePath(QStringLiteral("b.loan")));
+             QDir(QDir::homePath()).filePath(QStringLiteral("b.loan")));
+    QDir::setCurrent(startedIn);
     QCOMPARE(DocumentNames::dialogFilter(), QStringLiteral("Brellum Documents (*.loan)"));
 }
 

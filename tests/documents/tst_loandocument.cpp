@@ -307,6 +307,7 @@ void LoanDocumentTest::roundTripInTheUsersLocale_data()
         QTest::addRow("%s large", name) << QString::fromLatin1(name) << 1234567.891;
         QTest::addRow("%s small", name) << QString::fromLatin1(name) << 0.125;
         QTest::addRow("%s round", name) << QString::fromLatin1(name) << 100000.0;
+        QTest::addRow("%s solved term", name) << QString::fromLatin1(name) << 20.0833333;
     }
 }
 
@@ -582,6 +583,11 @@ void LoanDocumentTest::amounts_data()
     QTest::newRow("narrow no-break space") << QByteArray("1\xE2\x80\xAF" "234,5") << 1234.5 << "1,234.50";
     QTest::newRow("plus") << QByteArray("+12") << 12.0 << "12.00";
     QTest::newRow("three decimals") << QByteArray("0.125") << 0.125 << "0.125";
+    // More decimals than the field's mask shows stay, or a term solved to
+    // 241 monthly payments would open as 20.083 years, 240 payments.
+    QTest::newRow("a solved term keeps its digits") << QByteArray("20.0833333") << 20.0833333 << "20.0833333";
+    QTest::newRow("four decimals") << QByteArray("1234.5678") << 1234.5678 << "1,234.5678";
+    QTest::newRow("a tiny rate") << QByteArray("0.0000001") << 1e-7 << "0.0000001";
     QTest::newRow("lone comma") << QByteArray("7,5") << 7.5 << "7.50";
     QTest::newRow("empty") << QByteArray() << 0.0 << "0.00";
     QTest::newRow("not a number") << QByteArray("abc") << 0.0 << "0.00";

@@ -4,23 +4,32 @@
 #include "app/preferencesformat.h"
 #include "documents/loandocument.h"
 #include "documents/loandocumentfile.h"
+#include "loan/cents.h"
 #include "loan/dlg_loan.h"
+#include "loan/loansolver.h"
 #include "loan/schedulemodel.h"
 #include "menus/crecentmenuitem.h"
 #include "menus/menu.h"
 #include "platform/anchors.h"
 #include "platform/commandrouter.h"
 #include "platform/exceptions.h"
+#include "platform/numberreading.h"
 #include "platform/screens.h"
 #include "support/testmain.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QtTest>
+
+#include <sys/fsuid.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -78,6 +87,36 @@ QStringList visibleWindowMenuTexts()
     return texts;
 }
 
+// While it lives, this thread opens files with the rights of the user
+// "nobody" (its file-system user), when asked to and when the test runs as
+// the superuser, who could otherwise read any file. Other accounts keep
+// their own rights, which a file without read permission already refuses.
+class OrdinaryUserFiles
+{
+public:
+    explicit OrdinaryUserFiles(bool wanted)
+    {
+        if (!wanted || ::geteuid() != 0)
+            return;
+        ::setfsuid(65534);
+        m_switched = true;
+        m_ready = int(::setfsuid(uid_t(-1))) == 65534;
+    }
+    ~OrdinaryUserFiles()
+    {
+        if (m_switched)
+            ::setfsuid(0);
+    }
+    OrdinaryUserFiles(const OrdinaryUserFiles &) = delete;
+    OrdinaryUserFiles &operator=(const OrdinaryUserFiles &) = delete;
+
+    bool ready() const { return m_ready; }
+
+private:
+    bool m_switched = false;
+    bool m_ready = true;
+};
+
 [[noreturn]] void throwKind(int kind)
 {
     switch (kind) {
@@ -111,6 +150,9 @@ private slots:
     void failedReadingLeavesNoWindow_data();
     void failedReadingLeavesNoWindow();
     void savedLoanSurvivesCloseAndOpen();
+    void solvedTermSurvivesSaveAndOpen_data();
+    void solvedTermSurvivesSaveAndOpen();
+    void typedNumbersSurviveSaveAndOpen();
     void documentKeepsTheFormArea();
     void openFromRecentDocuments();
 };
@@ -216,40 +258,58 @@ void OpeningWindowTest::openedDocumentFillsTheWindow()
 void OpeningWindowTest::unreadableDocument_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("missing") << "missing";
-    QTest::newRow("a folder") << "folder";
-    QTest::newRow("no permission to read") << "unreadable";
+    QTest::addColumn<QString>("why");
+    QTest::newRow("missing (also one named on the command line)") << "missing" << "Selected file cannot be found.";
+    QTest::newRow("a folder") << "folder" << "The selected item is a folder, not a document.";
+    QTest::newRow("no permission to read") << "unreadable"
+                                           << "You do not have permission to read the selected file.";
+    QTest::newRow("a pipe") << "pipe" << "The selected file cannot be read.";
 }
 
 void OpeningWindowTest::unreadableDocument()
 {
     QFETCH(QString, kind);
+    QFETCH(QString, why);
     DocFixture fixture;
+    Main &app = fixture.app();
     const QString file = fixture.path(QStringLiteral("Lost.loan"));
     if (kind == QLatin1String("folder")) {
         QVERIFY(QDir().mkpath(file));
     } else if (kind == QLatin1String("unreadable")) {
         QVERIFY(DocFixture::writeFile(file, baseDocument()));
         QVERIFY(QFile::setPermissions(file, QFile::WriteOwner));
-        if (QFile(file).open(QIODevice::ReadOnly))
-            QSKIP("the superuser reads any file");
+    } else if (kind == QLatin1String("pipe")) {
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    }
+    const QByteArray prefs = DocFixture::contentOf(fixture.preferencesFile());
+    const qint64 number = app.Window_Number;
+
+    {
+        // The superuser reads any file: opened as an ordinary user.
+        OrdinaryUserFiles asUser(kind == QLatin1String("unreadable"));
+        if (!asUser.ready())
+            QSKIP("this account cannot take an ordinary user's file rights");
+        QVERIFY(!fixture.openDocument(file));
     }
 
-    Dlg_Loan *w = fixture.openDocument(file);
-    QVERIFY(w);
+    // The alert says why; no window opens, and nothing is recorded, so no
+    // later File > Save can write a new window's defaults over the file.
     QCOMPARE(fixture.seam().kinds(), QStringList({"beep", "alert"}));
     const AlertSpec alert = fixture.seam().callsOf(QStringLiteral("alert")).first().alert;
+    QCOMPARE(alert.iconKind, 2);
     QCOMPARE(alert.title, QStringLiteral("Error"));
     QCOMPARE(alert.message, QStringLiteral("An unexpected error has occurred."));
-    QCOMPARE(alert.explanation, QStringLiteral("Selected file cannot be found."));
-
-    // A window with the defaults of a new one, named after the file.
-    QCOMPARE(w->windowTitle(), QStringLiteral("Lost"));
-    QCOMPARE(w->ImportePrestadoField()->text(), QStringLiteral("0.00"));
-    QCOMPARE(w->Popup_Period()->currentIndex(), 2);
-    QCOMPARE(w->scheduleModel()->rowCount(), 0);
-    QVERIFY(!w->Changed);
-    QCOMPARE(fixture.app().MainWindowCount, 1);
+    QCOMPARE(alert.explanation, why);
+    QCOMPARE(app.MainWindowCount, 0);
+    QCOMPARE(DocFixture::visibleLoanWindows(), 0);
+    QCOMPARE(app.Window_Number, number);
+    QCOMPARE(app.OpenedDoc.size(), 1);
+    QVERIFY(fixture.recentFiles().isEmpty());
+    QCOMPARE(DocFixture::contentOf(fixture.preferencesFile()), prefs);
+    if (kind == QLatin1String("unreadable")) {
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        QCOMPARE(DocFixture::contentOf(file), baseDocument());
+    }
 }
 
 void OpeningWindowTest::failedReadingLeavesNoWindow_data()
@@ -352,6 +412,121 @@ void OpeningWindowTest::savedLoanSurvivesCloseAndOpen()
     QCOMPARE(reopened->LoanFile, file);
     QCOMPARE(shownLoan(reopened), before);
     QVERIFY(!reopened->Changed);
+}
+
+void OpeningWindowTest::solvedTermSurvivesSaveAndOpen_data()
+{
+    QTest::addColumn<int>("periodRow");
+    QTest::addColumn<int>("perYear");
+    QTest::addColumn<int>("payments");
+    QTest::newRow("monthly, 241") << 2 << 12 << 241;
+    QTest::newRow("monthly, 359") << 2 << 12 << 359;
+    QTest::newRow("monthly, 240 (whole years)") << 2 << 12 << 240;
+    QTest::newRow("weekly, 15") << 0 << 52 << 15;
+    QTest::newRow("two-weekly, 27") << 1 << 26 << 27;
+    QTest::newRow("semimonthly, 25") << 7 << 24 << 25;
+    QTest::newRow("4 weeks, 14") << 8 << 13 << 14;
+    QTest::newRow("4 months, 7") << 10 << 3 << 7;
+    QTest::newRow("quarterly, 7") << 3 << 4 << 7;
+    QTest::newRow("annually, 3") << 5 << 1 << 3;
+}
+
+void OpeningWindowTest::solvedTermSurvivesSaveAndOpen()
+{
+    QFETCH(int, periodRow);
+    QFETCH(int, perYear);
+    QFETCH(int, payments);
+
+    // The instalment typed is the one the program itself shows for
+    // `payments` payments (what a user who worked out the instalment first
+    // and then the term would have): the term is solved to that count, and
+    // the document, which keeps the term but not the instalment, gives back
+    // the same loan. An amount is picked whose instalment rounds up, since a
+    // cent less than the exact instalment needs one payment more.
+    const double perPeriod = LoanSolver::effectiveAnnualRate(0.06, 0, 12) / perYear;
+    double amount = 100000;
+    double exact = 0;
+    double instalment = 0;
+    for (;; amount += 1) {
+        exact = LoanSolver::Loan_GetTerm(amount, perPeriod, payments, LoanSolver::kPaymentAtEnd);
+        instalment = LoanMoney::roundToCents(exact);
+        if (instalment >= exact)
+            break;
+    }
+    QCOMPARE(LoanSolver::Loan_getTerms(amount, perPeriod, instalment, LoanSolver::kPaymentAtEnd), qint64(payments));
+    const QString typed = QString::number(instalment, 'f', 2);
+
+    // The loan a window shows, with the term as the number its text stands
+    // for: a solved 20 is written "20", an opened one shows "20.00".
+    const auto loanOf = [](const Dlg_Loan *window) {
+        QStringList shown = shownLoan(window);
+        shown[2] = QString::number(NumberReading::readLocale(shown.at(2)), 'g', 17);
+        return shown;
+    };
+
+    DocFixture fixture;
+    QPointer<Dlg_Loan> w = fixture.newWindow();
+    w->selectPopupRow(w->Popup_Period(), periodRow);
+    DocFixture::type(w->ImportePrestadoField(), QString::number(amount, 'f', 0));
+    DocFixture::type(w->InteresField(), QStringLiteral("6"));
+    DocFixture::type(w->ImportePlazoField(), typed);
+    DocFixture::choose(w, "ComputeCompute");
+    QCOMPARE(w->scheduleModel()->rowCount(), payments);
+    const QStringList before = loanOf(w);
+
+    const QString file = fixture.path(QStringLiteral("Solved.loan"));
+    fixture.seam().answer(file);
+    DocFixture::choose(w, "FileSave");
+    DocFixture::choose(w, "FileClose");
+    DocFixture::releaseClosed();
+    QVERIFY(!w);
+
+    // Opened, the term keeps every digit it was saved with, and the silent
+    // computation gives the same loan...
+    Dlg_Loan *reopened = fixture.openDocument(file);
+    QVERIFY(reopened);
+    QCOMPARE(loanOf(reopened), before);
+    const QString years = reopened->AnosField()->text();
+
+    // ...as does Compute, also after the term field had the focus.
+    DocFixture::choose(reopened, "ComputeCompute");
+    QCOMPARE(loanOf(reopened), before);
+    reopened->AnosField()->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(NumberReading::readLocale(reopened->AnosField()->text()), NumberReading::readLocale(years));
+    DocFixture::choose(reopened, "ComputeCompute");
+    QCOMPARE(loanOf(reopened), before);
+}
+
+void OpeningWindowTest::typedNumbersSurviveSaveAndOpen()
+{
+    // What the number fields take, typed or pasted, and saved while one of
+    // them is being edited (its plain text is what the document keeps),
+    // opens as the same numbers.
+    DocFixture fixture;
+    QPointer<Dlg_Loan> w = fixture.newWindow();
+    DocFixture::type(w->AnosField(), QStringLiteral("12.3456"));
+    w->ImportePrestadoField()->setFocus(Qt::MouseFocusReason);
+    w->ImportePrestadoField()->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("1,234"));
+    QTest::keyClick(w->ImportePrestadoField(), Qt::Key_V, Qt::ControlModifier);
+    DocFixture::type(w->InteresField(), QStringLiteral("1e300")); // saved as typed
+    const auto numbers = [](const Dlg_Loan *window) {
+        return QList<double>{NumberReading::readLocale(window->ImportePrestadoField()->text()),
+                             NumberReading::readLocale(window->InteresField()->text()),
+                             NumberReading::readLocale(window->AnosField()->text())};
+    };
+    const QList<double> typed = numbers(w);
+
+    const QString file = fixture.path(QStringLiteral("Typed.loan"));
+    fixture.seam().answer(file);
+    DocFixture::choose(w, "FileSave");
+    DocFixture::choose(w, "FileClose");
+    Dlg_Loan *reopened = fixture.openDocument(file);
+    QVERIFY(reopened);
+    QCOMPARE(numbers(reopened), typed);
+    QCOMPARE(reopened->InteresField()->text(), QStringLiteral("1,300.00"));
+    QCOMPARE(reopened->ImportePrestadoField()->text(), QStringLiteral("1,234.00"));
+    QCOMPARE(reopened->AnosField()->text(), QStringLiteral("12.346"));
 }
 
 void OpeningWindowTest::documentKeepsTheFormArea()

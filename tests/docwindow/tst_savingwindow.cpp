@@ -126,8 +126,9 @@ void SavingWindowTest::saveNamesTheDocument_data()
                                        << " Car loan " << " Car loan ";
     QTest::newRow("Save, two extensions") << "FileSave" << 1 << "a.loan.loan" << "untitled 1.loan" << "a"
                                           << "a";
-    QTest::newRow("Save, no extension") << "FileSave" << 1 << "Plain" << "untitled 1.loan" << "Plain"
-                                        << "Plain";
+    // A bare name gets ".loan" from the dialog; another suffix stays.
+    QTest::newRow("Save, another extension") << "FileSave" << 1 << "Plain.txt" << "untitled 1.loan"
+                                             << "Plain.txt" << "Plain.txt";
     QTest::newRow("Save As removes blanks") << "FileSaveas" << 1 << " Car loan .loan" << "untitled 1.loan"
                                             << "Car loan" << "Car loan";
     QTest::newRow("Save As, first window") << "FileSaveas" << 0 << "Car.LOAN" << "untitled.loan" << "Car"

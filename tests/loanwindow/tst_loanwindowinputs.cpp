@@ -12,7 +12,9 @@
 #include "support/testmain.h"
 #include "texts/texts.h"
 
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
@@ -28,7 +30,8 @@ private slots:
     void germanPeriodCaption();
     void separatorKey_data();
     void separatorKey();
-    void lettersStayUntilTheFocusMoves();
+    void numberFieldsTakeNumbersOnly_data();
+    void numberFieldsTakeNumbersOnly();
     void clickIntoAFieldSelectsItsText();
     void focusFormatting_data();
     void focusFormatting();
@@ -168,14 +171,46 @@ void LoanWindowInputsTest::separatorKey()
     QVERIFY(w->Changed);
 }
 
-void LoanWindowInputsTest::lettersStayUntilTheFocusMoves()
+void LoanWindowInputsTest::numberFieldsTakeNumbersOnly_data()
 {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("how"); // "typed", or "pasted" into the emptied field
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("kept");
+
+    // A number field takes digits, one decimal separator and what its masks
+    // show; anything else would be saved as it stands and read back as
+    // another number ("1e300" came back as 1.00 %).
+    QTest::newRow("letter typed") << "InteresField" << "typed" << "5x" << "5";
+    QTest::newRow("exponent typed") << "InteresField" << "typed" << "1e300" << "1300";
+    QTest::newRow("exponent pasted: refused") << "ImportePrestadoField" << "pasted after 12" << "1.5E+06" << "12";
+    QTest::newRow("amount pasted with its currency") << "ImportePrestadoField" << "pasted" << "$ 1,234.50" << "1,234.50";
+    QTest::newRow("grouped number pasted") << "AnosField" << "pasted" << "1,234" << "1234";
+    QTest::newRow("too large pasted: refused") << "ImportePlazoField" << "pasted after 12" << QString(400, QLatin1Char('9')) << "12";
+}
+
+void LoanWindowInputsTest::numberFieldsTakeNumbersOnly()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+    QFETCH(QString, kept);
+
     WindowFixture fixture;
     Dlg_Loan *w = fixture.openWindow();
-    WindowFixture::typeInto(w->InteresField(), QStringLiteral("5x"));
-    QCOMPARE(w->InteresField()->text(), QStringLiteral("5x"));
-    QTest::keyClick(w->InteresField(), Qt::Key_Tab);
-    QCOMPARE(w->InteresField()->text(), QStringLiteral("5.00"));
+    auto *edit = w->findChild<QLineEdit *>(field);
+    WindowFixture::clickInto(edit);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    if (how == QLatin1String("typed")) {
+        QTest::keyClicks(edit, text);
+    } else {
+        if (how.endsWith(QLatin1String("12")))
+            QTest::keyClicks(edit, QStringLiteral("12"));
+        QGuiApplication::clipboard()->setText(text);
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    }
+    QCOMPARE(edit->text(), kept);
 }
 
 void LoanWindowInputsTest::clickIntoAFieldSelectsItsText()

@@ -2,8 +2,12 @@
 #include "support/scriptedinteraction.h"
 #include "support/testmain.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -17,6 +21,9 @@ private slots:
     void scriptedSeamRestoresPrevious();
     void qtAlertShowsPlainText_data();
     void qtAlertShowsPlainText();
+    void qtSaveDialogAddsTheDefaultSuffix_data();
+    void qtSaveDialogAddsTheDefaultSuffix();
+    void qtSaveDialogAsksBeforeReplacingTheSuffixedFile();
 };
 
 void InteractionTest::scriptedSeamRecordsAndAnswers()
@@ -115,6 +122,87 @@ void InteractionTest::qtAlertShowsPlainText()
     QCOMPARE(qt.alert(spec), expected);
     QCOMPARE(formats, QStringList({QString::number(int(Qt::PlainText)), QString::number(int(Qt::PlainText))}));
     QCOMPARE(buttons.size(), 1 + int(showCancel) + int(showAlternate));
+}
+
+void InteractionTest::qtSaveDialogAddsTheDefaultSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("suffix");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("a bare name gets it") << "budget" << "loan" << "budget.loan";
+    QTest::newRow("with it already") << "budget.loan" << "loan" << "budget.loan";
+    QTest::newRow("export") << "schedule" << "txt" << "schedule.txt";
+    QTest::newRow("no default suffix") << "budget" << "" << "budget";
+}
+
+void InteractionTest::qtSaveDialogAddsTheDefaultSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, suffix);
+    QFETCH(QString, chosen);
+
+    // The real dialog (Qt's own on the offscreen screen): the user types a
+    // name and accepts.
+    QTemporaryDir folder;
+    QString startFolder;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name) {
+            // Not the dialog expected: end it, so that the test fails and goes on.
+            if (modal)
+                modal->close();
+            return;
+        }
+        startFolder = dialog->directory().absolutePath();
+        name->setText(typed);
+        static_cast<QDialog *>(dialog)->accept(); // the dialog's own Save button
+    });
+    QtInteraction qt;
+    const QString answer = qt.saveFileName(nullptr, QStringLiteral("Save"), QStringLiteral("Brellum Documents (*.loan)"),
+                                           QDir(folder.path()).filePath(QStringLiteral("untitled.loan")), suffix);
+    QCOMPARE(startFolder, QDir(folder.path()).absolutePath());
+    QCOMPARE(answer, QDir(folder.path()).filePath(chosen));
+}
+
+void InteractionTest::qtSaveDialogAsksBeforeReplacingTheSuffixedFile()
+{
+    // "budget" typed where "budget.loan" exists: the dialog asks about
+    // "budget.loan" before anything is chosen; the user declines and cancels.
+    QTemporaryDir folder;
+    QFile existing(QDir(folder.path()).filePath(QStringLiteral("budget.loan")));
+    QVERIFY(existing.open(QIODevice::WriteOnly));
+    existing.close();
+    bool nativeRefused = false;
+    QString question;
+    QTimer::singleShot(0, this, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+        if (!name) {
+            if (modal)
+                modal->close();
+            return;
+        }
+        nativeRefused = dialog->testOption(QFileDialog::DontUseNativeDialog);
+        name->setText(QStringLiteral("budget"));
+        QTimer::singleShot(0, this, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                question = box->text();
+                box->reject();
+            }
+        });
+        static_cast<QDialog *>(dialog)->accept(); // asks, and stays open on No
+        static_cast<QDialog *>(dialog)->reject();
+    });
+    QtInteraction qt;
+    const QString answer = qt.saveFileName(nullptr, QString(), QStringLiteral("Brellum Documents (*.loan)"),
+                                           QDir(folder.path()).filePath(QStringLiteral("untitled.loan")),
+                                           QStringLiteral("loan"));
+    QVERIFY(nativeRefused);
+    QVERIFY2(question.contains(QLatin1String("budget.loan")), qPrintable(question));
+    QCOMPARE(answer, QString());
 }
 
 BRELLUM_TEST(InteractionTest)

@@ -10,6 +10,7 @@
 #include "support/testmain.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -261,6 +262,11 @@ void ReviewPromptTest::documentAtDueLaunch()
     fixture.open();
     QCOMPARE(moReview::LaunchCount, 25);
     const QString document = QDir(fixture.configRoot()).filePath(QStringLiteral("Budget.loan"));
+    {
+        QFile file(document);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Loan_Amount\t100000\nLoan_Interest\t6\nLoan_Years\t30\n");
+    }
 
     bool loanHidden = false;
     QRect loanPlace;

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QPrinter>
+#include <QFileInfo>
 
 ScriptedInteraction::ScriptedInteraction()
     : m_previous(setInteraction(this))
@@ -64,7 +65,11 @@ QString ScriptedInteraction::saveFileName(QWidget *, const QString &caption,
                                           const QString &defaultSuffix)
 {
     m_calls.append({QStringLiteral("saveFileName"), {caption, filter, proposedPath, defaultSuffix}, {}});
-    return next(QString()).toString();
+    QString chosen = next(QString()).toString();
+    // As Qt's dialog does: only a name with no dot at all gets the suffix.
+    if (!chosen.isEmpty() && !defaultSuffix.isEmpty() && !QFileInfo(chosen).fileName().contains(QLatin1Char('.')))
+        chosen += QLatin1Char('.') + defaultSuffix;
+    return chosen;
 }
 
 void ScriptedInteraction::beep()

@@ -13,7 +13,9 @@
 // previous seam back when destroyed, so a test simply declares one.
 //
 // Answers: alert() takes the next queued int (default: the action button),
-// the file dialogs the next queued string (default: empty, a cancel),
+// the file dialogs the next queued string (default: empty, a cancel; the
+// save dialog adds its default suffix to a name without any suffix, as the
+// real dialog does),
 // openUrl()/openFile() the next queued bool (default: true), pageSetup() the
 // next queued value: a string confirms with that setup text, a bool confirms
 // (true) or cancels (false) leaving the text; the default cancels.

@@ -42,13 +42,13 @@ void TextsTest::tableHoldsEveryConstantOnce()
                                      QRegularExpression::MultilineOption);
     for (auto it = keyLine.globalMatch(QString::fromUtf8(raw)); it.hasNext();)
         written << it.next().captured(1);
-    QCOMPARE(written.size(), 168);
-    QCOMPARE(QSet<QString>(written.begin(), written.end()).size(), 168);
+    const qsizetype constants = Texts::allConstants().size();
+    QCOMPARE(written.size(), constants);
+    QCOMPARE(QSet<QString>(written.begin(), written.end()).size(), constants);
 
     const std::optional<Texts::Table> table = Texts::parseTable(raw);
     QVERIFY(table);
-    QCOMPARE(table->size(), 168);
-    QCOMPARE(Texts::allConstants().size(), 168);
+    QCOMPARE(table->size(), constants);
     for (const Texts::Constant &constant : Texts::allConstants())
         QCOMPARE(table->value(constant.key), constant.english);
 }
