@@ -10,6 +10,7 @@
 #include "platform/exceptions.h"
 #include "platform/filefacts.h"
 #include "platform/screens.h"
+#include "platform/windowplacement.h"
 #include "support/moreview.h"
 #include "texts/texts.h"
 #include "toolbox/motoolbox.h"
@@ -145,7 +146,8 @@ void Main::Document_SetSize()
     }
     qint64 left = Prefs_Window_Left;
     qint64 top = Prefs_Window_Top;
-    if (moToolbox::Screen_ValidCoordinates(left, top)) {
+    const bool onScreen = moToolbox::Screen_ValidCoordinates(left, top);
+    if (onScreen) {
         if (!Startingup && MainWindowCount > 1) {
             left += 25;
             top += 25;
@@ -174,9 +176,17 @@ void Main::Document_SetSize()
         height = window->minimumHeight();
     }
     bounds.setSize(QSize(width, height));
-    window->setGeometry(bounds);
 
-    const QRect placed = window->geometry();
+    // A position on no screen is left to the desktop, which puts the whole
+    // window in sight; a chosen one is kept as far as the window's frame,
+    // title bar included, still fits on the screen.
+    QRect placed;
+    if (onScreen) {
+        placed = WindowPlacement::place(window, bounds);
+    } else {
+        window->resize(bounds.size());
+        placed = window->geometry();
+    }
     Prefs_Window_Left = placed.left();
     Prefs_Window_Top = placed.top();
     Prefs_Window_Width = placed.width();

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/commandrouter.h"
 #include "platform/exceptions.h"
+#include "platform/windowplacement.h"
 #include "texts/texts.h"
 
 #include <QCloseEvent>
@@ -84,8 +85,10 @@ void Dlg_Loan::setContentGeometry(const QRect &area)
         resize(windowSizeFor(form));
         return;
     }
+    // The form's corner is kept as far as the window's frame, title bar
+    // included, still fits on the screen.
     const int chrome = windowSizeFor(QSize(0, 0)).height();
-    setGeometry(QRect(area.topLeft() - QPoint(0, chrome), windowSizeFor(form)));
+    WindowPlacement::place(this, QRect(area.topLeft() - QPoint(0, chrome), windowSizeFor(form)));
 }
 
 void Dlg_Loan::Event_Opening()

@@ -106,6 +106,8 @@ public:
     // the window placed and sized so that the form gets that area. When the
     // area's corner is where the form already is, the window is only
     // resized: a window not placed yet is left to the desktop to place.
+    // Otherwise the form's corner is kept as far as the window's frame,
+    // title bar included, stays on the screen (WindowPlacement).
     QRect contentGeometry() const;
     void setContentGeometry(const QRect &area);
 

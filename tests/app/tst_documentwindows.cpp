@@ -98,6 +98,10 @@ void DocumentWindowsTest::cleanup()
 
 void DocumentWindowsTest::placementCascade()
 {
+    // Available area (0, 25) to (1440, 1025): windows 700 x 833. The
+    // offscreen platform gives each window a frame of 2 all round.
+    Screens::setOverride(screenOfHeight(1000));
+    const QRect available(0, 25, 1440, 1000);
     AppFixture fixture;
     fixture.open();
     Main &app = fixture.app();
@@ -106,25 +110,30 @@ void DocumentWindowsTest::placementCascade()
 
     app._FileNew_Action();
     Dlg_Loan *first = app.LoanDlg;
-    QCOMPARE(first->geometry(), QRect(2, 25, 700, 792));
+    QCOMPARE(first->geometry(), QRect(2, 25, 700, 833));
     QCOMPARE(app.Prefs_Window_Left, 2);
     QCOMPARE(app.Prefs_Window_Top, 25);
     QVERIFY(!app.Startingup);
+    // Placed before its frame was known; once shown, it moves down just
+    // enough for the frame's top edge to be on the screen.
+    QTRY_COMPARE(first->frameGeometry().topLeft(), QPoint(0, 25));
+    QCOMPARE(first->geometry(), QRect(2, 27, 700, 833));
 
     app._FileNew_Action();
-    QCOMPARE(app.LoanDlg->geometry(), QRect(27, 50, 700, 792));
+    QCOMPARE(app.LoanDlg->geometry(), QRect(27, 50, 700, 833));
     app._FileNew_Action();
     Dlg_Loan *third = app.LoanDlg;
-    QCOMPARE(third->geometry(), QRect(52, 75, 700, 792));
+    QCOMPARE(third->geometry(), QRect(52, 75, 700, 833));
     QCOMPARE(app.Prefs_Window_Left, 52);
     QCOMPARE(app.Prefs_Window_Top, 75);
 
-    // The cascade is not fitted to the screen: the windows go on down past
-    // its bottom edge as long as their corner is on it.
-    for (int i = 0; i < 10; ++i)
+    // The cascade goes on down until a frame would reach past the bottom of
+    // the available area; from there it goes on along the bottom.
+    for (int i = 0; i < 10; ++i) {
         app._FileNew_Action();
-    QCOMPARE(app.LoanDlg->geometry().topLeft(), QPoint(52 + 10 * 25, 75 + 10 * 25));
-    QVERIFY(app.LoanDlg->geometry().bottom() > 825);
+        QVERIFY(available.contains(app.LoanDlg->frameGeometry()));
+    }
+    QCOMPARE(app.LoanDlg->geometry(), QRect(52 + 10 * 25, 1025 - 2 - 833, 700, 833));
 
     // With every window closed, the next one goes back to the top left.
     for (qsizetype i = 1; i < app.OpenedDoc.size(); ++i) {
@@ -133,7 +142,7 @@ void DocumentWindowsTest::placementCascade()
     }
     QCOMPARE(app.MainWindowCount, 0);
     app._FileNew_Action();
-    QCOMPARE(app.LoanDlg->geometry(), QRect(2, 25, 700, 792));
+    QCOMPARE(app.LoanDlg->geometry(), QRect(2, 25, 700, 833));
 }
 
 void DocumentWindowsTest::windowSizeFollowsTheMainScreen_data()
