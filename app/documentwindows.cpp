@@ -126,9 +126,7 @@ bool Main::Document_AlreadyOpened(const QString &file)
     for (qsizetype i = 1; i < OpenedDoc.size(); ++i) {
         Dlg_Loan *window = OpenedDoc.at(i);
         if (window && !window->LoanFile.isEmpty() && samePath(window->LoanFile, file)) {
-            window->show();
-            window->raise();
-            window->activateWindow();
+            WindowPlacement::bringToFront(window);
             return true;
         }
     }

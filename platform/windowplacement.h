@@ -40,4 +40,9 @@ QMargins frameMargins(const QWidget *window);
 // its frame is known, moved where it has to be for the frame to fit.
 QRect place(QWidget *window, const QRect &client);
 
+// Brings `window` to the front as the desktop's own activation does: a
+// minimised window is restored first (to the size it had, maximised or
+// not), since raising a minimised window shows nothing.
+void bringToFront(QWidget *window);
+
 } // namespace WindowPlacement

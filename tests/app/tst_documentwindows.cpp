@@ -256,9 +256,12 @@ void DocumentWindowsTest::windowMenuEntries()
     app.WindowPtr.at(1)->Event_Deactivated();
     QVERIFY(!MenuItems::hasCheckMark(app.WindowMenuItem.at(1)));
 
-    // Choosing an entry answers false and brings its window forward.
+    // Choosing an entry answers false and brings its window forward,
+    // restored when it was minimised.
+    app.WindowPtr.at(1)->showMinimized();
     QCOMPARE(app.WindowMenuItem.at(1)->Event_MenuItemSelected(), false);
     QVERIFY(app.WindowPtr.at(1)->isVisible());
+    QVERIFY(!app.WindowPtr.at(1)->isMinimized());
 
     // Window 0 closes: the template hides for good; later entries append.
     app.WindowPtr.at(0)->close();
