@@ -59,9 +59,10 @@ Interaction *setInteraction(Interaction *seam)
 
 int QtInteraction::alert(const AlertSpec &spec)
 {
-    // Never a sheet: no parent, application-modal.
-    QMessageBox box;
-    box.setWindowModality(Qt::ApplicationModal);
+    // Over the window it is about and modal to that window, or with no
+    // parent and application-modal.
+    QMessageBox box(spec.window);
+    box.setWindowModality(spec.window ? Qt::WindowModal : Qt::ApplicationModal);
     box.setIcon(iconFor(spec.iconKind));
     box.setWindowTitle(spec.title);
     box.setText(spec.message);

@@ -17,6 +17,7 @@ private slots:
     void scriptedSeamRestoresPrevious();
     void qtAlertShowsPlainText_data();
     void qtAlertShowsPlainText();
+    void qtAlertOverItsWindow();
 };
 
 void InteractionTest::scriptedSeamRecordsAndAnswers()
@@ -115,6 +116,36 @@ void InteractionTest::qtAlertShowsPlainText()
     QCOMPARE(qt.alert(spec), expected);
     QCOMPARE(formats, QStringList({QString::number(int(Qt::PlainText)), QString::number(int(Qt::PlainText))}));
     QCOMPARE(buttons.size(), 1 + int(showCancel) + int(showAlternate));
+}
+
+void InteractionTest::qtAlertOverItsWindow()
+{
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // About a window: over it and modal to it alone. About nothing in
+    // particular: no parent, modal to the whole program.
+    for (QWidget *about : {&window, static_cast<QWidget *>(nullptr)}) {
+        AlertSpec spec;
+        spec.title = QStringLiteral("Caution");
+        spec.message = QStringLiteral("Save?");
+        spec.actionCaption = QStringLiteral("Save");
+        spec.window = about;
+        QWidget *parent = &window;
+        Qt::WindowModality modality = Qt::NonModal;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            parent = box->parentWidget();
+            modality = box->windowModality();
+            box->buttons().first()->click();
+        });
+        QtInteraction qt;
+        QCOMPARE(qt.alert(spec), 1);
+        QCOMPARE(parent, about);
+        QCOMPARE(modality, about ? Qt::WindowModal : Qt::ApplicationModal);
+    }
 }
 
 BRELLUM_TEST(InteractionTest)

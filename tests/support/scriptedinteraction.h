@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 // A scripted stand-in for the interaction seam: it records every call and
 // answers from a queue. It installs itself on construction and puts the
 // previous seam back when destroyed, so a test simply declares one.
@@ -31,6 +33,9 @@ public:
     ScriptedInteraction &operator=(const ScriptedInteraction &) = delete;
 
     void answer(const QVariant &value) { m_answers.append(value); }
+    // When set, runs as each alert comes, before it is answered: a test
+    // looks there at what stands on the screen while the alert shows.
+    std::function<void(const AlertSpec &)> onAlert;
 
     const QList<Call> &calls() const { return m_calls; }
     QList<Call> callsOf(const QString &kind) const;
