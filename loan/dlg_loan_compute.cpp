@@ -110,7 +110,11 @@ void Dlg_Loan::Compute(bool silent)
         m_instalment->clear();
 
     if (solution.outcome != LoanSolver::Outcome::Solved) {
-        // The schedule stays empty; the grid keeps the last results.
+        // The schedule stays empty, and the results of an earlier loan must
+        // not stand beside it as if they were this one's: the grid and the
+        // count in the first heading are emptied too.
+        m_results->clearValues();
+        m_schedule->setHeaderData(ScheduleModel::NumberColumn, Qt::Horizontal, QStringLiteral("#/#"));
         if (!silent)
             Interface_ShowStatus(Multilingua::kStatus_PleaseEnterRequiredData(), true);
         else

@@ -315,9 +315,12 @@ void LoanWindowComputeTest::requiredDataMessage()
     QCOMPARE(w->ST_Status()->text(), QStringLiteral("Please enter the required data"));
     QCOMPARE(w->CV_Status()->pictureName(), picture);
     QCOMPARE(w->scheduleModel()->rowCount(), 0);
-    // The results and the heading keep what the last computation left.
-    QCOMPARE(gridFigures(w->LB_Results()), before);
-    QCOMPARE(w->scheduleModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("#/360"));
+    // Nothing of the last loan's results is left beside the empty schedule;
+    // the labels stay.
+    QCOMPARE(gridFigures(w->LB_Results()), QStringList(6, QString()));
+    QCOMPARE(w->LB_Results()->cellText(0, 0), QStringLiteral("Repayment:"));
+    QCOMPARE(w->LB_Results()->cellText(2, 2), QStringLiteral("Total interest:"));
+    QCOMPARE(w->scheduleModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("#/#"));
     QVERIFY(w->ProgressWheel1()->isHidden());
     QCOMPARE(PowerActivity::liveCount(), 0);
 }
