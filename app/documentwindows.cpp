@@ -93,14 +93,14 @@ void Main::Document_Create(const QString &file, bool newDocument, bool unused, c
     auto *window = new Dlg_Loan();
     LoanDlg = window;
     const QString path = QFileInfo(file).absoluteFilePath();
-    window->setWindowTitle(documentTitle(path));
+    window->setTitle(documentTitle(path));
     window->LoanFile = path;
     window->SandBox_BookMark = bookmark;
     if (Startingup) {
         moReview::Ask_For_Review(window);
         Startingup = false;
     }
-    Interface_UpdateWindowsMenu(window->windowTitle());
+    Interface_UpdateWindowsMenu(window->Title());
     QPointer<Dlg_Loan> guard(window);
     window->OpenLoanFile();
     if (!guard || !guard->isVisible()) {
@@ -232,11 +232,11 @@ void Main::Interface_UpdateWindowsMenu(const QString &title)
 
         if (n > 0) {
             if (title.isEmpty())
-                window->setWindowTitle(GenericStrings::kUntitled() + QLatin1Char(' ') + QString::number(n));
+                window->setTitle(GenericStrings::kUntitled() + QLatin1Char(' ') + QString::number(n));
             window->WindowNumber = n;
             auto *entry = new cWindowMenuItem();
             Exceptions::at(WindowMenuItem, n) = entry;
-            MenuItems::setText(entry, window->windowTitle());
+            MenuItems::setText(entry, window->Title());
             MenuItems::setAutoEnabled(entry, true);
             Menu::instance().WindowMenu()->addAction(entry);
             entry->setParent(Menu::instance().WindowMenu());
@@ -244,10 +244,10 @@ void Main::Interface_UpdateWindowsMenu(const QString &title)
             Exceptions::at(WindowPtr, n) = window;
         } else {
             if (title.isEmpty())
-                window->setWindowTitle(GenericStrings::kUntitled());
+                window->setTitle(GenericStrings::kUntitled());
             cWindowMenuItem *templateItem = Menu::instance().WindowMenuUntitled(-1);
             templateItem->setVisible(true);
-            MenuItems::setText(templateItem, window->windowTitle());
+            MenuItems::setText(templateItem, window->Title());
             MenuItems::setTag(templateItem, QStringLiteral("0"));
             MenuItems::setAutoEnabled(templateItem, true);
             window->WindowNumber = 0;

@@ -25,7 +25,7 @@ Dlg_Loan::Dlg_Loan()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Dlg_Loan"));
-    setWindowTitle(GenericStrings::kUntitled());
+    setTitle(GenericStrings::kUntitled());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
 
@@ -48,6 +48,19 @@ Dlg_Loan::Dlg_Loan()
 }
 
 Dlg_Loan::~Dlg_Loan() = default;
+
+QString Dlg_Loan::titleBarText(const QString &title)
+{
+    // Qt drops an odd "[*]" of a run and shows "[*][*]" as "[*]".
+    QString text = title;
+    return text.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+}
+
+void Dlg_Loan::setTitle(const QString &title)
+{
+    m_title = title;
+    setWindowTitle(titleBarText(title));
+}
 
 QSize Dlg_Loan::windowSizeFor(const QSize &size) const
 {

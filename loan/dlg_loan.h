@@ -59,6 +59,14 @@ public:
     Dlg_Loan();
     ~Dlg_Loan() override;
 
+    // The window's title: the document's name as the user sees it. The
+    // title bar shows it as it is; Qt would take a "[*]" in it for its
+    // modified mark and drop it, so it goes to the title bar escaped.
+    QString Title() const { return m_title; }
+    void setTitle(const QString &title);
+    // The text Qt's title bar is given for `title`.
+    static QString titleBarText(const QString &title);
+
     qint64 DocumentNumber = 0; // index in Main::OpenedDoc
     qint64 WindowNumber = 0;   // number in the Window menu
     QString LoanFile;          // the document's file; empty for a window never saved
@@ -272,6 +280,8 @@ private:
     QLabel *m_status = nullptr;
     PictureCanvas *m_statusIcon = nullptr;
     QFrame *m_toolbarSeparator = nullptr;
+
+    QString m_title;
 
     // The term the last computation solved, as written into the years
     // field. While the field still holds exactly this text it keeps it

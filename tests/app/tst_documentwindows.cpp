@@ -68,6 +68,8 @@ private slots:
     void titlesAndNumbersAreNeverReused();
     void openedDocIndexes();
     void windowMenuEntries();
+    void titleBarShowsABracketedStar_data();
+    void titleBarShowsABracketedStar();
     void reopenRequest();
     void alreadyOpenDocument();
     void recentDocuments_data();
@@ -274,6 +276,38 @@ void DocumentWindowsTest::windowMenuEntries()
     const QString amp = touch(fixture.configRoot() + QStringLiteral("/Tom & Jerry.loan"));
     app.Document_Create(amp, false, false, QString());
     QCOMPARE(windowMenuTexts().last(), QStringLiteral("Tom & Jerry"));
+}
+
+void DocumentWindowsTest::titleBarShowsABracketedStar_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one") << "Plan [*] 2024";
+    QTest::newRow("two in a row") << "[*][*]";
+    QTest::newRow("three in a row") << "a[*][*][*]b";
+    QTest::newRow("inside brackets") << "[[*]*]";
+}
+
+void DocumentWindowsTest::titleBarShowsABracketedStar()
+{
+    QFETCH(QString, name);
+    ScriptedInteraction seam;
+    AppFixture fixture;
+    fixture.open();
+    Main &app = fixture.app();
+    const QString file = touch(fixture.configRoot() + QLatin1Char('/') + name + QStringLiteral(".loan"));
+    app.Document_Create(file, false, false, QString());
+    Dlg_Loan *window = app.LoanDlg;
+    QVERIFY(window && window->windowHandle());
+
+    // "[*]" is Qt's place for the modified mark: the title bar would drop it.
+    QCOMPARE(window->Title(), name);
+    QCOMPARE(window->windowHandle()->title(), name);
+    QCOMPARE(windowMenuTexts(), QStringList{name});
+    // Everything else takes the name as it is, the save dialog among them.
+    seam.clear();
+    window->_FileSaveas_Action();
+    QCOMPARE(seam.kinds(), QStringList{"saveFileName"});
+    QCOMPARE(QFileInfo(seam.calls().first().texts.at(2)).fileName(), name + QStringLiteral(".loan"));
 }
 
 void DocumentWindowsTest::reopenRequest()
