@@ -3,6 +3,7 @@
 
 #include "platform/interaction.h"
 #include "texts/texts.h"
+#include "toolbox/motoolbox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +22,18 @@ bool exists(const QString &path)
 {
     return !path.isEmpty() && QFileInfo::exists(path);
 }
+
+// Without a browser or an opener for the page the desktop tells the user
+// nothing; the alert does, with the address, which can be opened by hand.
+void reportNotOpened(const QString &address)
+{
+    moToolbox::Interface_ShowAlert(moToolbox::kIconCaution, GenericStrings::kWarning(),
+                                   Texts::replaceFirst(GenericErrors::kError_CantOpenPage(),
+                                                       QStringLiteral("%1"), address),
+                                   GenericErrors::kError_CantOpenPage_Explanation(),
+                                   kStandardButtons::kOkBtn(), QString(), QString(), false, false,
+                                   nullptr, true);
+}
 } // namespace
 
 QString Main::helpDocumentPath()
@@ -37,8 +50,17 @@ QString Main::helpDocumentPath()
 
 void Main::Help_Show()
 {
-    // A missing page is the desktop's business to report; the program goes on.
-    interaction().openFile(helpDocumentPath());
+    // A missing page is the desktop's business to report; the program goes
+    // on. Nothing on the computer to open it with is ours to say.
+    const QString path = helpDocumentPath();
+    if (!interaction().openFile(path))
+        reportNotOpened(QDir::toNativeSeparators(path));
+}
+
+void Main::openWebPage(const QUrl &address)
+{
+    if (!interaction().openUrl(address))
+        reportNotOpened(address.toString());
 }
 
 QString Main::Help_GetManual(const QString &inPath, const QString &inFolderName,

@@ -75,6 +75,8 @@ int QtInteraction::alert(const AlertSpec &spec)
     if (spec.alternateVisible)
         alternate = box.addButton(spec.alternateCaption, QMessageBox::DestructiveRole);
     makeAllTextPlain(box);
+    // An address or a path in an alert can be copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.exec();
     const QAbstractButton *pressed = box.clickedButton();
     if (pressed && pressed == action)

@@ -82,6 +82,8 @@ private slots:
     void recentSubmenuEnabling();
     void applicationEnablingWithoutWindow();
     void webAddressesAndHelp();
+    void pageThatCannotBeOpened_data();
+    void pageThatCannotBeOpened();
     void pageSetup();
     void cancelledOpenDoesNothing();
     void showDialogCentres();
@@ -568,6 +570,42 @@ void DocumentWindowsTest::webAddressesAndHelp()
     const auto files = seam.callsOf(QStringLiteral("openFile"));
     QCOMPARE(files.size(), 1);
     QVERIFY(files.first().texts.first().endsWith(QStringLiteral("/About Brellum.html")));
+}
+
+void DocumentWindowsTest::pageThatCannotBeOpened_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("home page") << "HelpHomePageMenu" << "https://www.orvanto.com/";
+    QTest::newRow("support") << "HelpSupportMenu" << "https://www.orvanto.com/site/support/dashboard.php";
+    QTest::newRow("help") << "HelpAppMenu" << QDir::toNativeSeparators(Main::helpDocumentPath());
+}
+
+void DocumentWindowsTest::pageThatCannotBeOpened()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, address);
+    ScriptedInteraction seam;
+    AppFixture fixture;
+    fixture.open();
+
+    // Handed over: the browser or the opener takes it from there.
+    CommandRouter::instance().dispatch(command);
+    QCOMPARE(seam.count(QStringLiteral("alert")), 0);
+
+    // Nothing on the computer to open it with: a warning naming the page.
+    seam.clear();
+    seam.answer(false);
+    CommandRouter::instance().dispatch(command);
+    QCOMPARE(seam.kinds().mid(1), QStringList({"beep", "alert"}));
+    const AlertSpec alert = seam.callsOf(QStringLiteral("alert")).first().alert;
+    QCOMPARE(alert.iconKind, 1);
+    QCOMPARE(alert.title, QStringLiteral("Warning"));
+    QCOMPARE(alert.message, QStringLiteral("The page %1 could not be opened.").arg(address));
+    QCOMPARE(alert.explanation,
+             QStringLiteral("No web browser or other program to show it was found on this computer."));
+    QCOMPARE(alert.actionCaption, QStringLiteral("OK"));
+    QVERIFY(!alert.cancelVisible && !alert.alternateVisible);
 }
 
 void DocumentWindowsTest::pageSetup()
