@@ -79,16 +79,20 @@ QString Main::Help_GetManual(const QString &inPath, const QString &inFolderName,
             return manual;
     }
 
-    if (!inPath.isEmpty() && exists(inPath)) {
-        const QString folder = QDir(inPath).filePath(inFolderName);
+    // The caller's folder: a plain name or a relative path lies in the
+    // application's folder, and the empty path is that folder itself, not
+    // wherever the program happened to be started from.
+    const QString callerFolder = QDir::cleanPath(app.filePath(inPath));
+    if (exists(callerFolder)) {
+        const QString folder = QDir(callerFolder).filePath(inFolderName);
         if (exists(folder)) {
             const QString document = QDir(folder).filePath(inDocumentName);
             if (exists(document))
                 return document;
         }
-        QString document = QDir(inPath).filePath(inDocumentName);
+        QString document = QDir(callerFolder).filePath(inDocumentName);
         if (!exists(document))
-            document = QDir(inPath).filePath(QString::fromLatin1(kUserGuide));
+            document = QDir(callerFolder).filePath(QString::fromLatin1(kUserGuide));
         if (exists(document))
             return document;
     }

@@ -137,6 +137,11 @@ public:
 
     // --- Help and web pages --------------------------------------------------------
     void Help_Show();
+    // The user manual: Components/Help/<language or "us">/html/index.html
+    // beside the program, else inFolderName/inDocumentName in inPath, else
+    // inDocumentName or "User Guide.rtfd" in inPath, else inDocumentName (or
+    // "User Guide.rtfd") beside the program, existing or not. A relative
+    // inPath lies in the program's folder; an empty one is that folder.
     QString Help_GetManual(const QString &inPath, const QString &inFolderName, const QString &inDocumentName) const;
     // The help page beside the program (or in the installed data folder).
     static QString helpDocumentPath();
