@@ -7,6 +7,8 @@
 #include <memory>
 
 class AnchoredArea;
+class CarryDate;
+class LoanSchedule;
 class BusyWheel;
 class PictureCanvas;
 class PowerActivity;
@@ -140,6 +142,17 @@ public:
     static double Loan_GetTerm(double amount, double rate, qint64 payments, qint64 timing);
     static qint64 Loan_getTerms(double amount, double rate, double instalment, qint64 timing);
     bool isComputing() const { return m_computing; }
+    // The schedule of a solved loan: `payments` rows of `instalment`
+    // (already rounded to cents) on `amount` at `rate` per period (a
+    // fraction), the first one period of TermsYear after `start`. The rows
+    // come from the widget-free LoanSchedule and go into the list
+    // LB_Payments (which Compute has emptied) through Repayment_AddToList.
+    void Repayment_GenerateList(double instalment, qint64 payments, const CarryDate &start, double amount,
+                                double rate);
+    // Puts the rows of a schedule into the list, in payment order. The
+    // schedule's model takes them in one step, so a long schedule is not
+    // added to a view row by row.
+    void Repayment_AddToList(LoanSchedule rows);
 
     // ---- Output ------------------------------------------------------------
     // The status line: `message` with the note picture, or with the alert
