@@ -180,7 +180,14 @@ void Main::Document_SetSize()
     // title bar included, still fits on the screen.
     QRect placed;
     if (onScreen) {
-        placed = WindowPlacement::place(window, bounds);
+        placed = WindowPlacement::place(window, bounds, [this, window](const QRect &moved) {
+            // Moved for its frame once shown: the next new window cascades
+            // from where this one went, unless another one came since.
+            if (LoanDlg == window) {
+                Prefs_Window_Left = moved.left();
+                Prefs_Window_Top = moved.top();
+            }
+        });
     } else {
         window->resize(bounds.size());
         placed = window->geometry();

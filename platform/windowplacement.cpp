@@ -63,9 +63,10 @@ QMargins marginsOf(const QWidget *window)
 class FrameWatch : public QObject
 {
 public:
-    explicit FrameWatch(QWidget *window)
+    FrameWatch(QWidget *window, std::function<void(const QRect &)> moved)
         : QObject(window)
         , m_window(window)
+        , m_moved(std::move(moved))
     {
         window->installEventFilter(this);
     }
@@ -102,12 +103,16 @@ private:
         m_window->removeEventFilter(this);
         const QRect now = m_window->geometry();
         const QRect fitted = fitOnScreen(now, frame, m_window->minimumSize(), Screens::all());
-        if (fitted != now)
+        if (fitted != now) {
             m_window->setGeometry(fitted);
+            if (m_moved)
+                m_moved(fitted);
+        }
         deleteLater();
     }
 
     QWidget *m_window;
+    std::function<void(const QRect &)> m_moved;
     bool m_checking = false;
 };
 
@@ -146,13 +151,13 @@ QMargins frameMargins(const QWidget *window)
     return QMargins();
 }
 
-QRect place(QWidget *window, const QRect &client)
+QRect place(QWidget *window, const QRect &client, std::function<void(const QRect &)> moved)
 {
     const QMargins frame = frameMargins(window);
     const QRect fitted = fitOnScreen(client, frame, window->minimumSize(), Screens::all());
     window->setGeometry(fitted);
     if (frame.isNull() && !window->isVisible())
-        new FrameWatch(window);
+        new FrameWatch(window, std::move(moved));
     return fitted;
 }
 

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QSize>
 
+#include <functional>
+
 class QWidget;
 
 // Keeping a window's frame on the screen. A window's geometry is its client
@@ -37,8 +39,9 @@ QMargins frameMargins(const QWidget *window);
 // its frame fits (fitOnScreen() on the real screens) and answers the client
 // area it gets. A window placed before the window manager has told the size
 // of any frame is placed as if it had none and, once it is on the screen and
-// its frame is known, moved where it has to be for the frame to fit.
-QRect place(QWidget *window, const QRect &client);
+// its frame is known, moved where it has to be for the frame to fit;
+// `moved`, when given, then learns the client area it got.
+QRect place(QWidget *window, const QRect &client, std::function<void(const QRect &)> moved = {});
 
 // Brings `window` to the front as the desktop's own activation does: a
 // minimised window is restored first (to the size it had, maximised or

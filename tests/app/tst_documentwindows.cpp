@@ -119,17 +119,19 @@ void DocumentWindowsTest::placementCascade()
     QCOMPARE(app.Prefs_Window_Top, 25);
     QVERIFY(!app.Startingup);
     // Placed before its frame was known; once shown, it moves down just
-    // enough for the frame's top edge to be on the screen.
+    // enough for the frame's top edge to be on the screen, and the next
+    // window cascades from there.
     QTRY_COMPARE(first->frameGeometry().topLeft(), QPoint(0, 25));
     QCOMPARE(first->geometry(), QRect(2, 27, 700, 833));
+    QCOMPARE(app.Prefs_Window_Top, 27);
 
     app._FileNew_Action();
-    QCOMPARE(app.LoanDlg->geometry(), QRect(27, 50, 700, 833));
+    QCOMPARE(app.LoanDlg->geometry(), QRect(27, 52, 700, 833));
     app._FileNew_Action();
     Dlg_Loan *third = app.LoanDlg;
-    QCOMPARE(third->geometry(), QRect(52, 75, 700, 833));
+    QCOMPARE(third->geometry(), QRect(52, 77, 700, 833));
     QCOMPARE(app.Prefs_Window_Left, 52);
-    QCOMPARE(app.Prefs_Window_Top, 75);
+    QCOMPARE(app.Prefs_Window_Top, 77);
 
     // The cascade goes on down until a frame would reach past the bottom of
     // the available area; from there it goes on along the bottom.
