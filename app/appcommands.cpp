@@ -104,13 +104,13 @@ bool Main::_HelpAppMenu_Action()
 
 bool Main::_HelpHomePageMenu_Action()
 {
-    interaction().openUrl(WebService::url(QStringLiteral("/")));
+    openWebPage(WebService::url(QStringLiteral("/")));
     return false;
 }
 
 bool Main::_HelpSupportMenu_Action()
 {
-    interaction().openUrl(WebService::url(QStringLiteral("/site/support/dashboard.php")));
+    openWebPage(WebService::url(QStringLiteral("/site/support/dashboard.php")));
     return false;
 }
 

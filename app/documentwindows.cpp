@@ -12,6 +12,7 @@
 #include "platform/exceptions.h"
 #include "platform/filefacts.h"
 #include "platform/screens.h"
+#include "platform/windowplacement.h"
 #include "support/moreview.h"
 #include "texts/texts.h"
 #include "toolbox/motoolbox.h"
@@ -102,14 +103,14 @@ void Main::Document_Create(const QString &file, bool newDocument, bool unused, c
 
     auto *window = new Dlg_Loan();
     LoanDlg = window;
-    window->setWindowTitle(documentTitle(path));
+    window->setTitle(documentTitle(path));
     window->LoanFile = path;
     window->SandBox_BookMark = bookmark;
     if (Startingup) {
         moReview::Ask_For_Review(window);
         Startingup = false;
     }
-    Interface_UpdateWindowsMenu(window->windowTitle());
+    Interface_UpdateWindowsMenu(window->Title());
     QPointer<Dlg_Loan> guard(window);
     window->OpenLoanFile();
     if (!guard || !guard->isVisible()) {
@@ -135,9 +136,7 @@ bool Main::Document_AlreadyOpened(const QString &file)
     for (qsizetype i = 1; i < OpenedDoc.size(); ++i) {
         Dlg_Loan *window = OpenedDoc.at(i);
         if (window && !window->LoanFile.isEmpty() && samePath(window->LoanFile, file)) {
-            window->show();
-            window->raise();
-            window->activateWindow();
+            WindowPlacement::bringToFront(window);
             return true;
         }
     }
@@ -155,7 +154,8 @@ void Main::Document_SetSize()
     }
     qint64 left = Prefs_Window_Left;
     qint64 top = Prefs_Window_Top;
-    if (moToolbox::Screen_ValidCoordinates(left, top)) {
+    const bool onScreen = moToolbox::Screen_ValidCoordinates(left, top);
+    if (onScreen) {
         if (!Startingup && MainWindowCount > 1) {
             left += 25;
             top += 25;
@@ -184,9 +184,24 @@ void Main::Document_SetSize()
         height = window->minimumHeight();
     }
     bounds.setSize(QSize(width, height));
-    window->setGeometry(bounds);
 
-    const QRect placed = window->geometry();
+    // A position on no screen is left to the desktop, which puts the whole
+    // window in sight; a chosen one is kept as far as the window's frame,
+    // title bar included, still fits on the screen.
+    QRect placed;
+    if (onScreen) {
+        placed = WindowPlacement::place(window, bounds, [this, window](const QRect &moved) {
+            // Moved for its frame once shown: the next new window cascades
+            // from where this one went, unless another one came since.
+            if (LoanDlg == window) {
+                Prefs_Window_Left = moved.left();
+                Prefs_Window_Top = moved.top();
+            }
+        });
+    } else {
+        window->resize(bounds.size());
+        placed = window->geometry();
+    }
     Prefs_Window_Left = placed.left();
     Prefs_Window_Top = placed.top();
     Prefs_Window_Width = placed.width();
@@ -234,11 +249,11 @@ void Main::Interface_UpdateWindowsMenu(const QString &title)
 
         if (n > 0) {
             if (title.isEmpty())
-                window->setWindowTitle(GenericStrings::kUntitled() + QLatin1Char(' ') + QString::number(n));
+                window->setTitle(GenericStrings::kUntitled() + QLatin1Char(' ') + QString::number(n));
             window->WindowNumber = n;
             auto *entry = new cWindowMenuItem();
             Exceptions::at(WindowMenuItem, n) = entry;
-            MenuItems::setText(entry, window->windowTitle());
+            MenuItems::setText(entry, window->Title());
             MenuItems::setAutoEnabled(entry, true);
             Menu::instance().WindowMenu()->addAction(entry);
             entry->setParent(Menu::instance().WindowMenu());
@@ -246,10 +261,10 @@ void Main::Interface_UpdateWindowsMenu(const QString &title)
             Exceptions::at(WindowPtr, n) = window;
         } else {
             if (title.isEmpty())
-                window->setWindowTitle(GenericStrings::kUntitled());
+                window->setTitle(GenericStrings::kUntitled());
             cWindowMenuItem *templateItem = Menu::instance().WindowMenuUntitled(-1);
             templateItem->setVisible(true);
-            MenuItems::setText(templateItem, window->windowTitle());
+            MenuItems::setText(templateItem, window->Title());
             MenuItems::setTag(templateItem, QStringLiteral("0"));
             MenuItems::setAutoEnabled(templateItem, true);
             window->WindowNumber = 0;

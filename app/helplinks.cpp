@@ -3,6 +3,7 @@
 
 #include "platform/interaction.h"
 #include "texts/texts.h"
+#include "toolbox/motoolbox.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +22,18 @@ bool exists(const QString &path)
 {
     return !path.isEmpty() && QFileInfo::exists(path);
 }
+
+// Without a browser or an opener for the page the desktop tells the user
+// nothing; the alert does, with the address, which can be opened by hand.
+void reportNotOpened(const QString &address)
+{
+    moToolbox::Interface_ShowAlert(moToolbox::kIconCaution, GenericStrings::kWarning(),
+                                   Texts::replaceFirst(GenericErrors::kError_CantOpenPage(),
+                                                       QStringLiteral("%1"), address),
+                                   GenericErrors::kError_CantOpenPage_Explanation(),
+                                   kStandardButtons::kOkBtn(), QString(), QString(), false, false,
+                                   nullptr, true);
+}
 } // namespace
 
 QString Main::helpDocumentPath()
@@ -37,8 +50,17 @@ QString Main::helpDocumentPath()
 
 void Main::Help_Show()
 {
-    // A missing page is the desktop's business to report; the program goes on.
-    interaction().openFile(helpDocumentPath());
+    // A missing page is the desktop's business to report; the program goes
+    // on. Nothing on the computer to open it with is ours to say.
+    const QString path = helpDocumentPath();
+    if (!interaction().openFile(path))
+        reportNotOpened(QDir::toNativeSeparators(path));
+}
+
+void Main::openWebPage(const QUrl &address)
+{
+    if (!interaction().openUrl(address))
+        reportNotOpened(address.toString());
 }
 
 QString Main::Help_GetManual(const QString &inPath, const QString &inFolderName,
@@ -57,16 +79,20 @@ QString Main::Help_GetManual(const QString &inPath, const QString &inFolderName,
             return manual;
     }
 
-    if (!inPath.isEmpty() && exists(inPath)) {
-        const QString folder = QDir(inPath).filePath(inFolderName);
+    // The caller's folder: a plain name or a relative path lies in the
+    // application's folder, and the empty path is that folder itself, not
+    // wherever the program happened to be started from.
+    const QString callerFolder = QDir::cleanPath(app.filePath(inPath));
+    if (exists(callerFolder)) {
+        const QString folder = QDir(callerFolder).filePath(inFolderName);
         if (exists(folder)) {
             const QString document = QDir(folder).filePath(inDocumentName);
             if (exists(document))
                 return document;
         }
-        QString document = QDir(inPath).filePath(inDocumentName);
+        QString document = QDir(callerFolder).filePath(inDocumentName);
         if (!exists(document))
-            document = QDir(inPath).filePath(QString::fromLatin1(kUserGuide));
+            document = QDir(callerFolder).filePath(QString::fromLatin1(kUserGuide));
         if (exists(document))
             return document;
     }

@@ -9,6 +9,7 @@
 class Dlg_Loan;
 class cWindowMenuItem;
 class cRecentMenuItem;
+class QUrl;
 class QWidget;
 
 // The application object: one instance for the run, reached through App().
@@ -139,9 +140,17 @@ public:
 
     // --- Help and web pages --------------------------------------------------------
     void Help_Show();
+    // The user manual: Components/Help/<language or "us">/html/index.html
+    // beside the program, else inFolderName/inDocumentName in inPath, else
+    // inDocumentName or "User Guide.rtfd" in inPath, else inDocumentName (or
+    // "User Guide.rtfd") beside the program, existing or not. A relative
+    // inPath lies in the program's folder; an empty one is that folder.
     QString Help_GetManual(const QString &inPath, const QString &inFolderName, const QString &inDocumentName) const;
     // The help page beside the program (or in the installed data folder).
     static QString helpDocumentPath();
+    // Hands a web page to the user's browser; when there is none to take
+    // it, an alert says so and gives the address.
+    void openWebPage(const QUrl &address);
 
     // The launch update check, at most once a day.
     void Prefs_CheckForUpdates();

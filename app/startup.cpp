@@ -8,6 +8,7 @@
 #include "platform/commandrouter.h"
 #include "platform/exceptions.h"
 #include "platform/singleinstance.h"
+#include "platform/windowplacement.h"
 #include "support/moreview.h"
 #include "texts/texts.h"
 #include "toolbox/motoolbox.h"
@@ -56,6 +57,31 @@ void Main::Event_Activated()
     CommandRouter::instance().refresh();
 }
 
+void connectSingleInstance(SingleInstance &instance, Main &application)
+{
+    QObject::connect(&instance, &SingleInstance::filesOpened, &application, [&application](const QStringList &paths) {
+        guardEntry([&] {
+            for (const QString &path : paths)
+                application.Event_DocumentOpened(path);
+        });
+    });
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &application, [&application] {
+        guardEntry([&] {
+            if (application.Event_AppleEventReceived(QStringLiteral("aevt"), QStringLiteral("rapp")))
+                return;
+            // Not handled: the desktop's default, the front window comes
+            // forward. With every window minimised none is active; the one
+            // opened last comes back.
+            if (application.MainWindowCount <= 0)
+                return;
+            QWidget *front = QApplication::activeWindow();
+            for (qsizetype i = application.OpenedDoc.size() - 1; i >= 1 && !front; --i)
+                front = application.OpenedDoc.at(i);
+            WindowPlacement::bringToFront(front);
+        });
+    });
+}
+
 int runApplication(int argc, char *argv[], std::function<void()> afterFirstWindow)
 {
     QApplication app(argc, argv);
@@ -87,31 +113,7 @@ int runApplication(int argc, char *argv[], std::function<void()> afterFirstWindo
 
     SingleInstance instance(serverName);
     instance.listen();
-    QObject::connect(&instance, &SingleInstance::filesOpened, &application, [&application](const QStringList &paths) {
-        guardEntry([&] {
-            for (const QString &path : paths)
-                application.Event_DocumentOpened(path);
-        });
-    });
-    QObject::connect(&instance, &SingleInstance::reopenRequested, &application, [&application] {
-        guardEntry([&] {
-            if (!application.Event_AppleEventReceived(QStringLiteral("aevt"), QStringLiteral("rapp"))) {
-                // Not handled: the desktop's default, the front window comes forward.
-                if (application.MainWindowCount > 0) {
-                    QWidget *front = QApplication::activeWindow();
-                    if (!front) {
-                        for (qsizetype i = application.OpenedDoc.size() - 1; i >= 1 && !front; --i)
-                            front = application.OpenedDoc.at(i);
-                    }
-                    if (front) {
-                        front->show();
-                        front->raise();
-                        front->activateWindow();
-                    }
-                }
-            }
-        });
-    });
+    connectSingleInstance(instance, application);
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &application, [&application](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive)
             guardEntry([&] { application.Event_Activated(); });

@@ -10,4 +10,13 @@
 // windows are up (the start-up benchmark uses it to end the run there).
 #include <functional>
 
+class Main;
+class SingleInstance;
+
+// What a later start hands over reaches the application: its files as
+// documents opened, a reopen request as the desktop's reopen event, which,
+// left unhandled while windows are open, brings the front window (restored
+// when minimised) forward.
+void connectSingleInstance(SingleInstance &instance, Main &application);
+
 int runApplication(int argc, char *argv[], std::function<void()> afterFirstWindow = {});

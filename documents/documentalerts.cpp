@@ -115,6 +115,7 @@ DocumentAlert closingQuestion()
     alert.spec.cancelVisible = true;
     alert.spec.alternateVisible = true;
     alert.beep = false;
+    alert.overParent = true;
     return alert;
 }
 
@@ -124,7 +125,8 @@ int show(const DocumentAlert &alert, QWidget *parent)
     return int(moToolbox::Interface_ShowAlert(s.iconKind, s.title, s.message, s.explanation,
                                               s.actionCaption, s.cancelCaption,
                                               s.alternateCaption, s.cancelVisible,
-                                              s.alternateVisible, parent, alert.beep));
+                                              s.alternateVisible, parent, alert.beep,
+                                              alert.overParent));
 }
 
 } // namespace DocumentAlerts

@@ -11,6 +11,9 @@ struct DocumentAlert
 {
     AlertSpec spec;
     bool beep = false;
+    // Shown over the window it is about (and modal to it alone) rather than
+    // application-modal.
+    bool overParent = false;
 };
 
 namespace DocumentAlerts {
@@ -40,7 +43,8 @@ DocumentAlert lockedFile();
 
 // Before a changed window closes: "Caution", "Do you want to save changes to
 // this document before closing?" / "If you don't save, your changes will be
-// lost.", with Save (1), Cancel (0) and "&Don't Save" (2); no beep.
+// lost.", with Save (1), Cancel (0) and "&Don't Save" (2); no beep. It shows
+// over the window it asks about: the question does not name the document.
 DocumentAlert closingQuestion();
 
 // Shows the alert through moToolbox::Interface_ShowAlert and returns its

@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "platform/commandrouter.h"
 #include "platform/exceptions.h"
+#include "platform/windowplacement.h"
 #include "texts/texts.h"
 
 #include <QCloseEvent>
@@ -24,7 +25,7 @@ Dlg_Loan::Dlg_Loan()
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setObjectName(QStringLiteral("Dlg_Loan"));
-    setWindowTitle(GenericStrings::kUntitled());
+    setTitle(GenericStrings::kUntitled());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
                    | Qt::WindowCloseButtonHint);
 
@@ -47,6 +48,19 @@ Dlg_Loan::Dlg_Loan()
 }
 
 Dlg_Loan::~Dlg_Loan() = default;
+
+QString Dlg_Loan::titleBarText(const QString &title)
+{
+    // Qt drops an odd "[*]" of a run and shows "[*][*]" as "[*]".
+    QString text = title;
+    return text.replace(QLatin1String("[*]"), QLatin1String("[*][*]"));
+}
+
+void Dlg_Loan::setTitle(const QString &title)
+{
+    m_title = title;
+    setWindowTitle(titleBarText(title));
+}
 
 QSize Dlg_Loan::windowSizeFor(const QSize &size) const
 {
@@ -84,8 +98,10 @@ void Dlg_Loan::setContentGeometry(const QRect &area)
         resize(windowSizeFor(form));
         return;
     }
+    // The form's corner is kept as far as the window's frame, title bar
+    // included, still fits on the screen.
     const int chrome = windowSizeFor(QSize(0, 0)).height();
-    setGeometry(QRect(area.topLeft() - QPoint(0, chrome), windowSizeFor(form)));
+    WindowPlacement::place(this, QRect(area.topLeft() - QPoint(0, chrome), windowSizeFor(form)));
 }
 
 void Dlg_Loan::Event_Opening()

@@ -7,6 +7,8 @@
 #include <memory>
 
 class AnchoredArea;
+class CarryDate;
+class LoanSchedule;
 class BusyWheel;
 class PictureCanvas;
 class PowerActivity;
@@ -61,6 +63,14 @@ public:
     Dlg_Loan();
     ~Dlg_Loan() override;
 
+    // The window's title: the document's name as the user sees it. The
+    // title bar shows it as it is; Qt would take a "[*]" in it for its
+    // modified mark and drop it, so it goes to the title bar escaped.
+    QString Title() const { return m_title; }
+    void setTitle(const QString &title);
+    // The text Qt's title bar is given for `title`.
+    static QString titleBarText(const QString &title);
+
     qint64 DocumentNumber = 0; // index in Main::OpenedDoc
     qint64 WindowNumber = 0;   // number in the Window menu
     QString LoanFile;          // the document's file; empty for a window never saved
@@ -108,6 +118,8 @@ public:
     // the window placed and sized so that the form gets that area. When the
     // area's corner is where the form already is, the window is only
     // resized: a window not placed yet is left to the desktop to place.
+    // Otherwise the form's corner is kept as far as the window's frame,
+    // title bar included, stays on the screen (WindowPlacement).
     QRect contentGeometry() const;
     void setContentGeometry(const QRect &area);
 
@@ -137,6 +149,17 @@ public:
     static double Loan_GetTerm(double amount, double rate, qint64 payments, qint64 timing);
     static qint64 Loan_getTerms(double amount, double rate, double instalment, qint64 timing);
     bool isComputing() const { return m_computing; }
+    // The schedule of a solved loan: `payments` rows of `instalment`
+    // (already rounded to cents) on `amount` at `rate` per period (a
+    // fraction), the first one period of TermsYear after `start`. The rows
+    // come from the widget-free LoanSchedule and go into the list
+    // LB_Payments (which Compute has emptied) through Repayment_AddToList.
+    void Repayment_GenerateList(double instalment, qint64 payments, const CarryDate &start, double amount,
+                                double rate);
+    // Puts the rows of a schedule into the list, in payment order. The
+    // schedule's model takes them in one step, so a long schedule is not
+    // added to a view row by row.
+    void Repayment_AddToList(LoanSchedule rows);
 
     // ---- Output ------------------------------------------------------------
     // The status line: `message` with the note picture, or with the alert
@@ -279,6 +302,8 @@ private:
     QLabel *m_status = nullptr;
     PictureCanvas *m_statusIcon = nullptr;
     QFrame *m_toolbarSeparator = nullptr;
+
+    QString m_title;
 
     // The term the last computation solved, as written into the years
     // field. While the field still holds exactly this text it keeps it

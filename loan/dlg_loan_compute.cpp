@@ -3,6 +3,7 @@
 #include "loan/dlg_loan.h"
 
 #include "app/mainapp.h"
+#include "loan/loanschedule.h"
 #include "loan/loansolver.h"
 #include "loan/resultsgrid.h"
 #include "loan/schedulemodel.h"
@@ -55,6 +56,19 @@ void Dlg_Loan::ShowList(bool show)
     resize(windowSizeFor(QSize(contentSize().width(), listTop - 1)));
 }
 
+void Dlg_Loan::Repayment_GenerateList(double instalment, qint64 payments, const CarryDate &start, double amount,
+                                      double rate)
+{
+    const int paymentsPerYear = int(std::clamp<qint64>(TermsYear, INT_MIN, INT_MAX));
+    Repayment_AddToList(LoanSchedule::generate(instalment, payments, start, amount, rate, paymentsPerYear));
+}
+
+void Dlg_Loan::Repayment_AddToList(LoanSchedule rows)
+{
+    m_schedule->setSchedule(std::move(rows));
+    m_payments->scheduleReplaced();
+}
+
 void Dlg_Loan::Compute(bool silent)
 {
     // One computation at a time: a command that arrives while this one lets
@@ -102,7 +116,7 @@ void Dlg_Loan::Compute(bool silent)
         : focused == m_years             ? LoanSolver::Focus::Term
                                          : LoanSolver::Focus::Other;
 
-    LoanSolver::LoanSolution solution = LoanSolver::compute(input);
+    LoanSolver::LoanSolution solution = LoanSolver::solve(input);
 
     if (solution.termFieldCleared)
         m_years->clear();
@@ -110,7 +124,11 @@ void Dlg_Loan::Compute(bool silent)
         m_instalment->clear();
 
     if (solution.outcome != LoanSolver::Outcome::Solved) {
-        // The schedule stays empty; the grid keeps the last results.
+        // The schedule stays empty, and the results of an earlier loan must
+        // not stand beside it as if they were this one's: the grid and the
+        // count in the first heading are emptied too.
+        m_results->clearValues();
+        m_schedule->setHeaderData(ScheduleModel::NumberColumn, Qt::Horizontal, QStringLiteral("#/#"));
         if (!silent)
             Interface_ShowStatus(Multilingua::kStatus_PleaseEnterRequiredData(), true);
         else
@@ -137,11 +155,10 @@ void Dlg_Loan::Compute(bool silent)
 
         if (m_schedule->numberFormat() != mask)
             m_schedule->setNumberFormat(mask);
-        const qint64 rows = solution.schedule.size();
-        m_schedule->setSchedule(std::move(solution.schedule));
+        Repayment_GenerateList(solution.pay, solution.payments, CarryDate(solution.start), input.amount,
+                               solution.periodicRate);
         m_schedule->setHeaderData(ScheduleModel::NumberColumn, Qt::Horizontal,
-                                  ScheduleModel::paymentCountHeading(rows));
-        m_payments->scheduleReplaced();
+                                  ScheduleModel::paymentCountHeading(m_schedule->rowCount()));
 
         Interface_ShowStatus(Multilingua::kStatus_Done(), false);
         // The grid takes the focus, and the field that had it lets go: a

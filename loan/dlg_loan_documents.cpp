@@ -6,6 +6,9 @@
 
 #include "documents/documentcommands.h"
 #include "loan/loandocumentwindow.h"
+#include "platform/windowplacement.h"
+
+#include <QCoreApplication>
 
 bool Dlg_Loan::_FileSave_Action()
 {
@@ -25,7 +28,13 @@ bool Dlg_Loan::Event_CancelClosing()
 {
     // The same question for a close and for each window of a quit: a window
     // that stays open (Cancel, a cancelled save dialog, a failed save) stops
-    // the quit.
+    // the quit. The question does not name the document, so the window it
+    // asks about comes to the front first (a quit reaches windows behind
+    // the front one, and minimised ones) and the question shows over it.
+    if (Changed) {
+        WindowPlacement::bringToFront(this);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
     LoanDocumentWindow document(*this);
     return DocumentCommands::cancelClosing(document);
 }

@@ -28,12 +28,12 @@ QWidget *LoanDocumentWindow::dialogParent()
 
 QString LoanDocumentWindow::title() const
 {
-    return m_window.windowTitle();
+    return m_window.Title();
 }
 
 void LoanDocumentWindow::setTitle(const QString &title)
 {
-    m_window.setWindowTitle(title);
+    m_window.setTitle(title);
 }
 
 void LoanDocumentWindow::setWindowMenuText(const QString &text)

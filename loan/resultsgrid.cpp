@@ -82,7 +82,13 @@ public:
             painter->setPen(opt.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
             const QRect cell = opt.rect;
             const QFontMetrics metrics(opt.font);
-            if (isFigureColumn(index.column())) {
+            const QRect room = cell.adjusted(kPadding, 0, -kPadding, 0);
+            if (metrics.horizontalAdvance(text) > room.width()) {
+                // Too long even without the decimal offset: what is left
+                // of it shows that it goes on.
+                painter->drawText(room, Qt::AlignRight | Qt::AlignVCenter,
+                                  metrics.elidedText(text, Qt::ElideRight, room.width()));
+            } else if (isFigureColumn(index.column())) {
                 const qsizetype split
                     = DecimalAlignment::splitIndex(text, NumberFields::decimalSeparator());
                 const int before = metrics.horizontalAdvance(text.left(split));
@@ -93,8 +99,7 @@ public:
                 painter->drawText(QRect(left, cell.top(), cell.right() + 1 - left, cell.height()),
                                   Qt::AlignLeft | Qt::AlignVCenter, text);
             } else {
-                painter->drawText(cell.adjusted(kPadding, 0, -kPadding, 0),
-                                  Qt::AlignRight | Qt::AlignVCenter, text);
+                painter->drawText(room, Qt::AlignRight | Qt::AlignVCenter, text);
             }
             painter->restore();
         });

@@ -61,6 +61,13 @@ std::size_t ScheduleModel::bytesHeld() const
     return m_schedule.bytesHeld() + m_order.capacity() * sizeof(quint32);
 }
 
+QString ScheduleModel::dateFormat(const QLocale &locale)
+{
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    // "MMM" also stands in "MMMM".
+    return format.contains(QLatin1String("MMM")) ? QStringLiteral("yyyy-MM-dd") : format;
+}
+
 QString ScheduleModel::paymentCountHeading(qint64 rows)
 {
     return QStringLiteral("#/") + formatWithMask(double(rows), QStringLiteral("###,###,###,###"));
@@ -81,7 +88,10 @@ QString ScheduleModel::cellText(int row, int column) const
     const qsizetype k = scheduleRow(row);
     switch (column) {
     case NumberColumn: return QString::number(k + 1);
-    case DateColumn: return QLocale().toString(m_schedule.date(k), QLocale::ShortFormat);
+    case DateColumn: {
+        const QLocale locale;
+        return locale.toString(m_schedule.date(k), dateFormat(locale));
+    }
     case PrincipalColumn: return m_amountMask.format(m_schedule.principal(k));
     case InterestColumn: return m_amountMask.format(m_schedule.interest(k));
     case RepaymentColumn: return m_amountMask.format(m_schedule.repayment(k));

@@ -4,6 +4,7 @@
 #include "platform/numbermask.h"
 
 #include <QAbstractTableModel>
+#include <QLocale>
 #include <QString>
 
 #include <array>
@@ -66,6 +67,13 @@ public:
 
     // Bytes held for the rows: the schedule plus the display order.
     std::size_t bytesHeld() const;
+
+    // How the date column writes its dates: the locale's short date form,
+    // unless that form writes out the month's name (the C locale's
+    // "d MMM yyyy"): such dates do not fit the column at the window's
+    // default width, and take the ISO form yyyy-MM-dd, as short as the
+    // numeric forms and read the same way everywhere.
+    static QString dateFormat(const QLocale &locale);
 
     // The heading of the first column after a computation: "#/" and the
     // number of rows grouped in thousands ("#/360", "#/1,200").

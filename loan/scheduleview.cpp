@@ -49,9 +49,8 @@ public:
     }
 };
 
-// The headings, right-aligned like the figures below them. The sort
-// indicator is a small mark at the left edge of its heading, where it takes
-// no room from the text: narrow columns keep their headings whole.
+// The headings, right-aligned like the figures below them, with the sort
+// mark beside the text (ScheduleView::headingLayout).
 class ScheduleHeader : public QHeaderView
 {
 public:
@@ -91,25 +90,26 @@ protected:
                 ? model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString()
                 : QString();
             const QRect area = rect.adjusted(kHeaderPadding, 0, -kHeaderPadding, 0);
-            constexpr int kMarkWidth = 7;
             const bool sorted = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
-            // The text keeps clear of the mark; a heading too long for the
-            // rest loses its start, so a count keeps its last digits.
-            const QRect textArea = sorted ? area.adjusted(kMarkWidth + 2, 0, 0, 0) : area;
+            const ScheduleView::HeadingLayout layout
+                = ScheduleView::headingLayout(area, opt.textAlignment, sorted);
+            // A heading too long for its room loses its start, so a count
+            // keeps its last digits.
             const QFontMetrics metrics(font());
             painter->save();
             painter->setFont(font());
             painter->setPen(palette().color(QPalette::ButtonText));
-            painter->drawText(textArea, Qt::AlignRight | Qt::AlignVCenter,
-                              metrics.elidedText(text, Qt::ElideLeft, textArea.width()));
+            painter->drawText(layout.text, Qt::AlignRight | Qt::AlignVCenter,
+                              metrics.elidedText(text, Qt::ElideLeft, layout.text.width()));
             if (sorted) {
-                const double x = area.left();
+                const double x = layout.mark.left();
+                const double width = layout.mark.width();
                 const double y = rect.center().y() + 0.5;
                 QPolygonF mark;
                 if (sortIndicatorOrder() == Qt::AscendingOrder)
-                    mark << QPointF(x, y + 2) << QPointF(x + kMarkWidth, y + 2) << QPointF(x + kMarkWidth / 2.0, y - 2);
+                    mark << QPointF(x, y + 2) << QPointF(x + width, y + 2) << QPointF(x + width / 2.0, y - 2);
                 else
-                    mark << QPointF(x, y - 2) << QPointF(x + kMarkWidth, y - 2) << QPointF(x + kMarkWidth / 2.0, y + 2);
+                    mark << QPointF(x, y - 2) << QPointF(x + width, y - 2) << QPointF(x + width / 2.0, y + 2);
                 painter->setRenderHint(QPainter::Antialiasing);
                 painter->setPen(Qt::NoPen);
                 painter->setBrush(palette().color(QPalette::ButtonText));
@@ -121,6 +121,20 @@ protected:
 };
 
 } // namespace
+
+ScheduleView::HeadingLayout ScheduleView::headingLayout(const QRect &area, Qt::Alignment alignment, bool sorted)
+{
+    if (!sorted)
+        return {area, QRect()};
+    constexpr int kGap = 2;
+    const int markTop = area.center().y() - 2;
+    if (alignment & Qt::AlignRight) {
+        const QRect mark(area.right() - kSortMarkWidth + 1, markTop, kSortMarkWidth, 5);
+        return {area.adjusted(0, 0, -(kSortMarkWidth + kGap), 0), mark};
+    }
+    const QRect mark(area.left(), markTop, kSortMarkWidth, 5);
+    return {area.adjusted(kSortMarkWidth + kGap, 0, 0, 0), mark};
+}
 
 ScheduleView::ScheduleView(QWidget *parent)
     : QTableView(parent)

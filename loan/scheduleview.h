@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRect>
 #include <QString>
 #include <QTableView>
 
@@ -31,6 +32,18 @@ public:
 
     void setScheduleModel(ScheduleModel *model);
     ScheduleModel *scheduleModel() const;
+
+    // Where a heading's text and its sort mark go within the heading's
+    // area (inside its padding): the mark on the side the text is aligned
+    // to, beside its own heading rather than beside the column before it,
+    // and the text clear of it. Without the mark the text has the area.
+    struct HeadingLayout
+    {
+        QRect text;
+        QRect mark;
+    };
+    static constexpr int kSortMarkWidth = 7;
+    static HeadingLayout headingLayout(const QRect &area, Qt::Alignment alignment, bool sorted);
 
     // The background of a row slot (a row or an empty slot below the last
     // one) by its place from the top and whether it is selected.

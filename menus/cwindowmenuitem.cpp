@@ -4,6 +4,7 @@
 #include "loan/dlg_loan.h"
 #include "platform/exceptions.h"
 #include "platform/numberreading.h"
+#include "platform/windowplacement.h"
 
 cWindowMenuItem::cWindowMenuItem(QObject *parent)
     : MenuItem(parent)
@@ -14,8 +15,6 @@ bool cWindowMenuItem::Event_MenuItemSelected()
 {
     const qint64 n = NumberReading::readLeadingInt64(MenuItems::tag(this).toString());
     Dlg_Loan *window = Exceptions::nonNull(Exceptions::at(App()->WindowPtr, n).data());
-    window->show();
-    window->raise();
-    window->activateWindow();
+    WindowPlacement::bringToFront(window);
     return false;
 }

@@ -61,9 +61,10 @@ Interaction *setInteraction(Interaction *seam)
 
 int QtInteraction::alert(const AlertSpec &spec)
 {
-    // Never a sheet: no parent, application-modal.
-    QMessageBox box;
-    box.setWindowModality(Qt::ApplicationModal);
+    // Over the window it is about and modal to that window, or with no
+    // parent and application-modal.
+    QMessageBox box(spec.window);
+    box.setWindowModality(spec.window ? Qt::WindowModal : Qt::ApplicationModal);
     box.setIcon(iconFor(spec.iconKind));
     box.setWindowTitle(spec.title);
     box.setText(spec.message);
@@ -76,6 +77,8 @@ int QtInteraction::alert(const AlertSpec &spec)
     if (spec.alternateVisible)
         alternate = box.addButton(spec.alternateCaption, QMessageBox::DestructiveRole);
     makeAllTextPlain(box);
+    // An address or a path in an alert can be copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     box.exec();
     const QAbstractButton *pressed = box.clickedButton();
     if (pressed && pressed == action)

@@ -20,6 +20,10 @@ struct AlertSpec
     QString alternateCaption;
     bool cancelVisible = false;
     bool alternateVisible = false;
+    // The window the alert is about, or none. With a window the alert shows
+    // over it and is modal to it alone, so the user sees which window it
+    // asks about; with none it is application-modal.
+    QWidget *window = nullptr;
 };
 
 // The one seam through which the program talks to the user modally and hands
@@ -33,7 +37,8 @@ public:
 
     virtual ~Interaction() = default;
 
-    // Shows an application-modal alert and waits; texts are plain text.
+    // Shows an alert and waits: application-modal, or modal to the window
+    // it is about (AlertSpec::window); texts are plain text.
     virtual int alert(const AlertSpec &spec) = 0;
     // A plain message box with a single OK button; the text is plain text.
     virtual void messageBox(const QString &text) = 0;

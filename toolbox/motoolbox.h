@@ -38,13 +38,15 @@ enum AlertIcon : qint64 { kIconNote = 0, kIconCaution = 1, kIconStop = 2, kIconQ
 // for a button: 1 the action button, 0 the cancel button, 2 the alternate
 // button (0 too for anything else). The action button always shows; the
 // other two show when asked. With `beep` the system beep sounds once,
-// before the alert. `parent` is accepted for the callers' sake and not
-// used: the alert never becomes a sheet of a window. Texts are shown as
+// before the alert. `parent` is not used unless `overParent` is set: then
+// the alert shows over `parent` and is modal to it alone (a question about
+// one document, which the user must see it is about). Texts are shown as
 // plain text, exactly as given.
 qint64 Interface_ShowAlert(qint64 iconCode, const QString &title, const QString &message,
                            const QString &explanation, const QString &actionCaption,
                            const QString &cancelCaption, const QString &alternateCaption,
-                           bool showCancel, bool showAlternate, QWidget *parent, bool beep);
+                           bool showCancel, bool showAlternate, QWidget *parent, bool beep,
+                           bool overParent = false);
 
 // ---- Control helpers -----------------------------------------------------
 

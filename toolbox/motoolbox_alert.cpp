@@ -24,10 +24,10 @@ int iconKindFor(qint64 iconCode)
 qint64 Interface_ShowAlert(qint64 iconCode, const QString &title, const QString &message,
                            const QString &explanation, const QString &actionCaption,
                            const QString &cancelCaption, const QString &alternateCaption,
-                           bool showCancel, bool showAlternate, QWidget *parent, bool beep)
+                           bool showCancel, bool showAlternate, QWidget *parent, bool beep,
+                           bool overParent)
 {
-    // Alerts are application-modal and never sheets: the parent is not used.
-    Q_UNUSED(parent);
+    // Alerts are application-modal unless asked to show over their parent.
 
     AlertSpec spec;
     spec.iconKind = iconKindFor(iconCode);
@@ -39,6 +39,7 @@ qint64 Interface_ShowAlert(qint64 iconCode, const QString &title, const QString 
     spec.cancelVisible = showCancel;
     spec.alternateVisible = showAlternate;
     spec.alternateCaption = alternateCaption;
+    spec.window = overParent ? parent : nullptr;
 
     Interaction &seam = interaction();
     if (beep)

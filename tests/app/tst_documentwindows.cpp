@@ -68,6 +68,8 @@ private slots:
     void titlesAndNumbersAreNeverReused();
     void openedDocIndexes();
     void windowMenuEntries();
+    void titleBarShowsABracketedStar_data();
+    void titleBarShowsABracketedStar();
     void reopenRequest();
     void alreadyOpenDocument();
     void recentDocuments_data();
@@ -80,6 +82,8 @@ private slots:
     void recentSubmenuEnabling();
     void applicationEnablingWithoutWindow();
     void webAddressesAndHelp();
+    void pageThatCannotBeOpened_data();
+    void pageThatCannotBeOpened();
     void pageSetup();
     void cancelledOpenDoesNothing();
     void showDialogCentres();
@@ -98,6 +102,10 @@ void DocumentWindowsTest::cleanup()
 
 void DocumentWindowsTest::placementCascade()
 {
+    // Available area (0, 25) to (1440, 1025): windows 700 x 833. The
+    // offscreen platform gives each window a frame of 2 all round.
+    Screens::setOverride(screenOfHeight(1000));
+    const QRect available(0, 25, 1440, 1000);
     AppFixture fixture;
     fixture.open();
     Main &app = fixture.app();
@@ -106,25 +114,32 @@ void DocumentWindowsTest::placementCascade()
 
     app._FileNew_Action();
     Dlg_Loan *first = app.LoanDlg;
-    QCOMPARE(first->geometry(), QRect(2, 25, 700, 792));
+    QCOMPARE(first->geometry(), QRect(2, 25, 700, 833));
     QCOMPARE(app.Prefs_Window_Left, 2);
     QCOMPARE(app.Prefs_Window_Top, 25);
     QVERIFY(!app.Startingup);
+    // Placed before its frame was known; once shown, it moves down just
+    // enough for the frame's top edge to be on the screen, and the next
+    // window cascades from there.
+    QTRY_COMPARE(first->frameGeometry().topLeft(), QPoint(0, 25));
+    QCOMPARE(first->geometry(), QRect(2, 27, 700, 833));
+    QCOMPARE(app.Prefs_Window_Top, 27);
 
     app._FileNew_Action();
-    QCOMPARE(app.LoanDlg->geometry(), QRect(27, 50, 700, 792));
+    QCOMPARE(app.LoanDlg->geometry(), QRect(27, 52, 700, 833));
     app._FileNew_Action();
     Dlg_Loan *third = app.LoanDlg;
-    QCOMPARE(third->geometry(), QRect(52, 75, 700, 792));
+    QCOMPARE(third->geometry(), QRect(52, 77, 700, 833));
     QCOMPARE(app.Prefs_Window_Left, 52);
-    QCOMPARE(app.Prefs_Window_Top, 75);
+    QCOMPARE(app.Prefs_Window_Top, 77);
 
-    // The cascade is not fitted to the screen: the windows go on down past
-    // its bottom edge as long as their corner is on it.
-    for (int i = 0; i < 10; ++i)
+    // The cascade goes on down until a frame would reach past the bottom of
+    // the available area; from there it goes on along the bottom.
+    for (int i = 0; i < 10; ++i) {
         app._FileNew_Action();
-    QCOMPARE(app.LoanDlg->geometry().topLeft(), QPoint(52 + 10 * 25, 75 + 10 * 25));
-    QVERIFY(app.LoanDlg->geometry().bottom() > 825);
+        QVERIFY(available.contains(app.LoanDlg->frameGeometry()));
+    }
+    QCOMPARE(app.LoanDlg->geometry(), QRect(52 + 10 * 25, 1025 - 2 - 833, 700, 833));
 
     // With every window closed, the next one goes back to the top left.
     for (qsizetype i = 1; i < app.OpenedDoc.size(); ++i) {
@@ -133,7 +148,7 @@ void DocumentWindowsTest::placementCascade()
     }
     QCOMPARE(app.MainWindowCount, 0);
     app._FileNew_Action();
-    QCOMPARE(app.LoanDlg->geometry(), QRect(2, 25, 700, 792));
+    QCOMPARE(app.LoanDlg->geometry(), QRect(2, 25, 700, 833));
 }
 
 void DocumentWindowsTest::windowSizeFollowsTheMainScreen_data()
@@ -247,9 +262,12 @@ void DocumentWindowsTest::windowMenuEntries()
     app.WindowPtr.at(1)->Event_Deactivated();
     QVERIFY(!MenuItems::hasCheckMark(app.WindowMenuItem.at(1)));
 
-    // Choosing an entry answers false and brings its window forward.
+    // Choosing an entry answers false and brings its window forward,
+    // restored when it was minimised.
+    app.WindowPtr.at(1)->showMinimized();
     QCOMPARE(app.WindowMenuItem.at(1)->Event_MenuItemSelected(), false);
     QVERIFY(app.WindowPtr.at(1)->isVisible());
+    QVERIFY(!app.WindowPtr.at(1)->isMinimized());
 
     // Window 0 closes: the template hides for good; later entries append.
     app.WindowPtr.at(0)->close();
@@ -262,6 +280,38 @@ void DocumentWindowsTest::windowMenuEntries()
     const QString amp = touch(fixture.configRoot() + QStringLiteral("/Tom & Jerry.loan"));
     app.Document_Create(amp, false, false, QString());
     QCOMPARE(windowMenuTexts().last(), QStringLiteral("Tom & Jerry"));
+}
+
+void DocumentWindowsTest::titleBarShowsABracketedStar_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("one") << "Plan [*] 2024";
+    QTest::newRow("two in a row") << "[*][*]";
+    QTest::newRow("three in a row") << "a[*][*][*]b";
+    QTest::newRow("inside brackets") << "[[*]*]";
+}
+
+void DocumentWindowsTest::titleBarShowsABracketedStar()
+{
+    QFETCH(QString, name);
+    ScriptedInteraction seam;
+    AppFixture fixture;
+    fixture.open();
+    Main &app = fixture.app();
+    const QString file = touch(fixture.configRoot() + QLatin1Char('/') + name + QStringLiteral(".loan"));
+    app.Document_Create(file, false, false, QString());
+    Dlg_Loan *window = app.LoanDlg;
+    QVERIFY(window && window->windowHandle());
+
+    // "[*]" is Qt's place for the modified mark: the title bar would drop it.
+    QCOMPARE(window->Title(), name);
+    QCOMPARE(window->windowHandle()->title(), name);
+    QCOMPARE(windowMenuTexts(), QStringList{name});
+    // Everything else takes the name as it is, the save dialog among them.
+    seam.clear();
+    window->_FileSaveas_Action();
+    QCOMPARE(seam.kinds(), QStringList{"saveFileName"});
+    QCOMPARE(QFileInfo(seam.calls().first().texts.at(2)).fileName(), name + QStringLiteral(".loan"));
 }
 
 void DocumentWindowsTest::reopenRequest()
@@ -522,6 +572,42 @@ void DocumentWindowsTest::webAddressesAndHelp()
     const auto files = seam.callsOf(QStringLiteral("openFile"));
     QCOMPARE(files.size(), 1);
     QVERIFY(files.first().texts.first().endsWith(QStringLiteral("/About Brellum.html")));
+}
+
+void DocumentWindowsTest::pageThatCannotBeOpened_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("home page") << "HelpHomePageMenu" << "https://www.orvanto.com/";
+    QTest::newRow("support") << "HelpSupportMenu" << "https://www.orvanto.com/site/support/dashboard.php";
+    QTest::newRow("help") << "HelpAppMenu" << QDir::toNativeSeparators(Main::helpDocumentPath());
+}
+
+void DocumentWindowsTest::pageThatCannotBeOpened()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, address);
+    ScriptedInteraction seam;
+    AppFixture fixture;
+    fixture.open();
+
+    // Handed over: the browser or the opener takes it from there.
+    CommandRouter::instance().dispatch(command);
+    QCOMPARE(seam.count(QStringLiteral("alert")), 0);
+
+    // Nothing on the computer to open it with: a warning naming the page.
+    seam.clear();
+    seam.answer(false);
+    CommandRouter::instance().dispatch(command);
+    QCOMPARE(seam.kinds().mid(1), QStringList({"beep", "alert"}));
+    const AlertSpec alert = seam.callsOf(QStringLiteral("alert")).first().alert;
+    QCOMPARE(alert.iconKind, 1);
+    QCOMPARE(alert.title, QStringLiteral("Warning"));
+    QCOMPARE(alert.message, QStringLiteral("The page %1 could not be opened.").arg(address));
+    QCOMPARE(alert.explanation,
+             QStringLiteral("No web browser or other program to show it was found on this computer."));
+    QCOMPARE(alert.actionCaption, QStringLiteral("OK"));
+    QVERIFY(!alert.cancelVisible && !alert.alternateVisible);
 }
 
 void DocumentWindowsTest::pageSetup()

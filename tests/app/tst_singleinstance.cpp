@@ -1,4 +1,8 @@
+#include "app/mainapp.h"
+#include "app/startup.h"
+#include "loan/dlg_loan.h"
 #include "platform/singleinstance.h"
+#include "support/appfixture.h"
 #include "support/testmain.h"
 
 #include <QFile>
@@ -15,6 +19,7 @@ class SingleInstanceTest : public QObject
 private slots:
     void secondStartHandsOverItsFiles();
     void secondStartWithoutFilesAsksToReopen();
+    void secondStartRestoresAMinimisedWindow();
     void nobodyListening();
     void staleSocketIsReplaced();
 
@@ -78,6 +83,34 @@ void SingleInstanceTest::secondStartWithoutFilesAsksToReopen()
     QCOMPARE(runSecondStart(runtime.path(), {}), 0);
     QTRY_COMPARE(reopen.count(), 1);
     QCOMPARE(opened.count(), 0);
+}
+
+void SingleInstanceTest::secondStartRestoresAMinimisedWindow()
+{
+    AppFixture fixture;
+    fixture.open();
+    Main &app = fixture.app();
+    app.Event_DocumentCreated();
+    app._FileNew_Action();
+    Dlg_Loan *last = app.LoanDlg;
+    QVERIFY(QTest::qWaitForWindowExposed(last));
+    // Every window minimised: none is active.
+    for (qsizetype i = 1; i < app.OpenedDoc.size(); ++i)
+        app.OpenedDoc.at(i)->showMinimized();
+    QTRY_VERIFY(last->isMinimized());
+
+    QTemporaryDir runtime;
+    SingleInstance first(runtime.filePath(QStringLiteral("brellum.socket")));
+    QVERIFY(first.listen());
+    connectSingleInstance(first, app);
+    QCOMPARE(runSecondStart(runtime.path(), {}), 0);
+
+    // The window opened last comes back and to the front; no new one opens.
+    QTRY_VERIFY(!last->isMinimized());
+    QVERIFY(last->isVisible());
+    QTRY_VERIFY(last->isActiveWindow());
+    QCOMPARE(app.MainWindowCount, 2);
+    QVERIFY(app.OpenedDoc.at(1)->isMinimized());
 }
 
 void SingleInstanceTest::nobodyListening()

@@ -154,6 +154,8 @@ private slots:
     void solvedTermSurvivesSaveAndOpen();
     void typedNumbersSurviveSaveAndOpen();
     void documentKeepsTheFormArea();
+    void documentWindowStaysOnScreen_data();
+    void documentWindowStaysOnScreen();
     void openFromRecentDocuments();
 };
 
@@ -559,6 +561,51 @@ void OpeningWindowTest::documentKeepsTheFormArea()
     QVERIFY(reopened);
     QTRY_COMPARE(formArea(reopened), area);
     QCOMPARE(reopened->contentGeometry(), area);
+}
+
+void OpeningWindowTest::documentWindowStaysOnScreen_data()
+{
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<QPoint>("formCorner"); // (0, 0): moved for its frame
+
+    // The screen's available area is (0, 25) to (1440, 900); the offscreen
+    // platform gives windows a frame of 2 all round.
+    QTest::newRow("form where it was") << 300 << 300 << QPoint(300, 300);
+    // A top below 100 is not taken: the window keeps its own top, which a
+    // window not placed yet does not have.
+    QTest::newRow("top not taken") << 300 << 40 << QPoint();
+    // The form just below 100: the window's menu bar and toolbar above it
+    // would reach past the top of the screen.
+    QTest::newRow("form high up") << 300 << 100 << QPoint();
+    QTest::newRow("left of the screen") << -80 << 300 << QPoint();
+    QTest::newRow("past the bottom") << 300 << 800 << QPoint();
+}
+
+void OpeningWindowTest::documentWindowStaysOnScreen()
+{
+    QFETCH(int, left);
+    QFETCH(int, top);
+    QFETCH(QPoint, formCorner);
+
+    DocFixture fixture;
+    const QString file = fixture.path(QStringLiteral("High.loan"));
+    QVERIFY(DocFixture::writeFile(file, baseDocument() + "WindowLeft\t" + QByteArray::number(left)
+                                            + "\nWindowTop\t" + QByteArray::number(top) + "\n"));
+    Dlg_Loan *w = fixture.openDocument(file);
+    QVERIFY(w);
+    // The whole window, frame and title bar included, lies on the available
+    // area, moved no further than it had to be.
+    const QRect available(0, 25, 1440, 875);
+    QTRY_VERIFY2(available.contains(w->frameGeometry()),
+                 qPrintable(QStringLiteral("frame at %1, %2").arg(w->frameGeometry().left()).arg(w->frameGeometry().top())));
+    if (!formCorner.isNull()) {
+        QCOMPARE(w->contentGeometry().topLeft(), formCorner);
+    } else {
+        const QRect frame = w->frameGeometry();
+        QVERIFY(frame.left() == 0 || frame.top() == 25 || frame.bottom() == available.bottom());
+        QCOMPARE(w->geometry().left(), std::max(left, 2));
+    }
 }
 
 void OpeningWindowTest::openFromRecentDocuments()

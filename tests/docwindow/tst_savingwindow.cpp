@@ -97,6 +97,7 @@ private slots:
     void closingQuestion();
     void quitStopsAtTheFirstWindowThatStays_data();
     void quitStopsAtTheFirstWindowThatStays();
+    void closingQuestionShowsOverItsWindow();
     void tagsSurviveSaveNotSaveAs();
 };
 
@@ -509,6 +510,57 @@ void SavingWindowTest::quitStopsAtTheFirstWindowThatStays()
     QCOMPARE(DocFixture::visibleLoanWindows(), 0);
     for (const QString &file : files)
         QCOMPARE(DocFixture::contentOf(file), old);
+}
+
+void SavingWindowTest::closingQuestionShowsOverItsWindow()
+{
+    DocFixture fixture;
+    ScriptedInteraction &seam = fixture.seam();
+    QList<QPointer<Dlg_Loan>> windows;
+    for (int i = 0; i < 3; ++i) {
+        windows << fixture.newWindow();
+        DocFixture::type(windows.last()->ImportePrestadoField(), QStringLiteral("2500"));
+    }
+    // The first window lies minimised; the last one is in front.
+    windows.first()->showMinimized();
+    QVERIFY(DocFixture::activate(windows.last()));
+
+    // What stands on the screen while each question shows.
+    struct Asked
+    {
+        QPointer<QWidget> about;
+        QPointer<QWidget> front;
+        bool minimised;
+    };
+    QList<Asked> asked;
+    seam.onAlert = [&asked](const AlertSpec &spec) {
+        asked.append({spec.window, QApplication::activeWindow(), spec.window && spec.window->isMinimized()});
+    };
+
+    // File > Close: the question shows over its own window.
+    seam.answer(0);
+    DocFixture::choose(windows.at(1), "FileClose");
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.first().about.data(), windows.at(1).data());
+
+    // Quit asks about each window in turn, each brought to the front (the
+    // minimised one restored) before its question shows over it.
+    asked.clear();
+    for (int i = 0; i < 3; ++i)
+        seam.answer(2);
+    QVERIFY(DocFixture::activate(windows.last()));
+    DocFixture::quit();
+    QCOMPARE(asked.size(), 3);
+    QList<QWidget *> askedAbout;
+    for (const Asked &question : asked) {
+        QVERIFY(question.about);
+        askedAbout << question.about.data();
+        QCOMPARE(question.front.data(), question.about.data());
+        QVERIFY(!question.minimised);
+    }
+    for (const QPointer<Dlg_Loan> &w : windows)
+        QVERIFY(askedAbout.contains(w.data()));
+    QCOMPARE(fixture.app().MainWindowCount, 0);
 }
 
 void SavingWindowTest::tagsSurviveSaveNotSaveAs()

@@ -5,6 +5,7 @@
 
 #include "app/mainapp.h"
 #include "loan/dlg_loan.h"
+#include "loan/loanschedule.h"
 #include "loan/resultsgrid.h"
 #include "loan/schedulemodel.h"
 #include "loan/scheduleview.h"
@@ -91,6 +92,7 @@ private slots:
     void menuCommandsAnswer();
     void computeRunsOnceAndEndsWithItsWindow();
     void newScheduleShowsPaymentOrder();
+    void generateListFollowsThePaymentFrequency();
 };
 
 void LoanWindowComputeTest::typedLoanComputesFromTheToolbar()
@@ -316,9 +318,12 @@ void LoanWindowComputeTest::requiredDataMessage()
     QCOMPARE(w->ST_Status()->text(), QStringLiteral("Please enter the required data"));
     QCOMPARE(w->CV_Status()->pictureName(), picture);
     QCOMPARE(w->scheduleModel()->rowCount(), 0);
-    // The results and the heading keep what the last computation left.
-    QCOMPARE(gridFigures(w->LB_Results()), before);
-    QCOMPARE(w->scheduleModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("#/360"));
+    // Nothing of the last loan's results is left beside the empty schedule;
+    // the labels stay.
+    QCOMPARE(gridFigures(w->LB_Results()), QStringList(6, QString()));
+    QCOMPARE(w->LB_Results()->cellText(0, 0), QStringLiteral("Repayment:"));
+    QCOMPARE(w->LB_Results()->cellText(2, 2), QStringLiteral("Total interest:"));
+    QCOMPARE(w->scheduleModel()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("#/#"));
     QVERIFY(w->ProgressWheel1()->isHidden());
     QCOMPARE(PowerActivity::liveCount(), 0);
 }
@@ -474,6 +479,29 @@ void LoanWindowComputeTest::newScheduleShowsPaymentOrder()
     QCOMPARE(headings->sortIndicatorSection(), int(ScheduleModel::NumberColumn));
     QCOMPARE(headings->sortIndicatorOrder(), Qt::AscendingOrder);
     QCOMPARE(w->scheduleModel()->sortColumn(), -1);
+}
+
+void LoanWindowComputeTest::generateListFollowsThePaymentFrequency()
+{
+    WindowFixture fixture;
+    Dlg_Loan *w = fixture.openWindow();
+    // Quarterly payments: the window's TermsYear sets the step of the dates.
+    w->selectPopupRow(w->Popup_Period(), 3);
+    QCOMPARE(w->TermsYear, 4);
+    w->Repayment_GenerateList(2600.0, 4, CarryDate(2025, 1, 15), 10000.0, 0.02);
+
+    const ScheduleModel *model = w->scheduleModel();
+    QCOMPARE(model->rowCount(), 4);
+    QCOMPARE(model->schedule().date(0), QDate(2025, 4, 15));
+    QCOMPARE(model->schedule().date(3), QDate(2026, 1, 15));
+    QCOMPARE(model->schedule().interest(0), 200.0);
+    QCOMPARE(model->schedule().balance(3), 0.0);
+    // What the widget-free schedule gives for the same loan, row for row.
+    const LoanSchedule expected = LoanSchedule::generate(2600.0, 4, CarryDate(2025, 1, 15), 10000.0, 0.02, 4);
+    for (int row = 0; row < 4; ++row) {
+        QCOMPARE(model->schedule().principal(row), expected.principal(row));
+        QCOMPARE(model->schedule().julianDay(row), expected.julianDay(row));
+    }
 }
 
 BRELLUM_TEST(LoanWindowComputeTest)

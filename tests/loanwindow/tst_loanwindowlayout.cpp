@@ -37,6 +37,9 @@ private slots:
     void decimalTextLeft_data();
     void decimalTextLeft();
     void scheduleRowColours();
+    void scheduleFitsItsColumnsInTheCLocale();
+    void sortMarkStandsBesideItsHeading_data();
+    void sortMarkStandsBesideItsHeading();
     void scheduleModelStaysSound();
     void formStaysReadableUnderADarkTheme();
 };
@@ -200,6 +203,71 @@ void LoanWindowLayoutTest::scheduleRowColours()
     // The empty slots below the last row keep the stripes.
     QCOMPARE(colourAt(3), QStringLiteral("#ffffff"));
     QCOMPARE(colourAt(4), QStringLiteral("#f5f5f5"));
+}
+
+void LoanWindowLayoutTest::scheduleFitsItsColumnsInTheCLocale()
+{
+    // The C locale's short date form spells the month ("10 May 2026"),
+    // too wide for the date column of a window at the form's own width.
+    QLocale::setDefault(QLocale::c());
+    const auto english = qScopeGuard([] { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); });
+    WindowFixture fixture;
+    Dlg_Loan *w = fixture.openWindow();
+    w->setContentSize(QSize(Dlg_Loan::kFormWidth, Dlg_Loan::kFormHeight));
+    w->ImportePrestadoField()->setText(QStringLiteral("100000"));
+    w->AnosField()->setText(QStringLiteral("30"));
+    w->InteresField()->setText(QStringLiteral("6"));
+    w->ED_StartDay()->setText(QStringLiteral("28"));
+    w->Compute(false);
+    ScheduleView *view = w->LB_Payments();
+    QCOMPARE(view->model()->rowCount(), 360);
+    QTRY_VERIFY(view->columnWidth(ScheduleModel::DateColumn) > 0);
+
+    const QFontMetrics metrics(view->font());
+    for (int column = 0; column < ScheduleModel::ColumnCount; ++column) {
+        const int room = view->columnWidth(column) - 4;
+        for (int row = 0; row < 360; ++row) {
+            const QString text = w->scheduleModel()->cellText(row, column);
+            QVERIFY2(metrics.horizontalAdvance(text) <= room,
+                     qPrintable(QStringLiteral("\"%1\" in %2 pixels").arg(text).arg(room)));
+        }
+    }
+    // The dates are still dates of the loan, in a form read the same way
+    // everywhere.
+    QCOMPARE(w->scheduleModel()->cellText(0, ScheduleModel::DateColumn),
+             w->scheduleModel()->schedule().date(0).toString(Qt::ISODate));
+}
+
+void LoanWindowLayoutTest::sortMarkStandsBesideItsHeading_data()
+{
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("markRight");
+    QTest::newRow("right-aligned heading") << int(Qt::AlignRight | Qt::AlignVCenter) << true;
+    QTest::newRow("left-aligned heading") << int(Qt::AlignLeft | Qt::AlignVCenter) << false;
+}
+
+void LoanWindowLayoutTest::sortMarkStandsBesideItsHeading()
+{
+    QFETCH(int, alignment);
+    QFETCH(bool, markRight);
+    const QRect area(100, 0, 70, 18);
+    const ScheduleView::HeadingLayout sorted
+        = ScheduleView::headingLayout(area, Qt::Alignment(alignment), true);
+    QVERIFY(area.contains(sorted.mark));
+    QVERIFY(area.contains(sorted.text));
+    QVERIFY(!sorted.text.intersects(sorted.mark));
+    // On the side the text stands on: the right edge of a right-aligned
+    // heading, not the left one beside the column before.
+    if (markRight) {
+        QCOMPARE(sorted.mark.right(), area.right());
+        QVERIFY(sorted.text.right() < sorted.mark.left());
+    } else {
+        QCOMPARE(sorted.mark.left(), area.left());
+        QVERIFY(sorted.text.left() > sorted.mark.right());
+    }
+    const ScheduleView::HeadingLayout unsorted
+        = ScheduleView::headingLayout(area, Qt::Alignment(alignment), false);
+    QCOMPARE(unsorted.text, area);
 }
 
 void LoanWindowLayoutTest::scheduleModelStaysSound()

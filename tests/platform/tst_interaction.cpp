@@ -24,6 +24,7 @@ private slots:
     void qtSaveDialogAddsTheDefaultSuffix_data();
     void qtSaveDialogAddsTheDefaultSuffix();
     void qtSaveDialogAsksBeforeReplacingTheSuffixedFile();
+    void qtAlertOverItsWindow();
 };
 
 void InteractionTest::scriptedSeamRecordsAndAnswers()
@@ -203,6 +204,36 @@ void InteractionTest::qtSaveDialogAsksBeforeReplacingTheSuffixedFile()
     QVERIFY(nativeRefused);
     QVERIFY2(question.contains(QLatin1String("budget.loan")), qPrintable(question));
     QCOMPARE(answer, QString());
+}
+
+void InteractionTest::qtAlertOverItsWindow()
+{
+    QWidget window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    // About a window: over it and modal to it alone. About nothing in
+    // particular: no parent, modal to the whole program.
+    for (QWidget *about : {&window, static_cast<QWidget *>(nullptr)}) {
+        AlertSpec spec;
+        spec.title = QStringLiteral("Caution");
+        spec.message = QStringLiteral("Save?");
+        spec.actionCaption = QStringLiteral("Save");
+        spec.window = about;
+        QWidget *parent = &window;
+        Qt::WindowModality modality = Qt::NonModal;
+        QTimer::singleShot(0, this, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            QVERIFY(box);
+            parent = box->parentWidget();
+            modality = box->windowModality();
+            box->buttons().first()->click();
+        });
+        QtInteraction qt;
+        QCOMPARE(qt.alert(spec), 1);
+        QCOMPARE(parent, about);
+        QCOMPARE(modality, about ? Qt::WindowModal : Qt::ApplicationModal);
+    }
 }
 
 BRELLUM_TEST(InteractionTest)

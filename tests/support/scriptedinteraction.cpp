@@ -45,6 +45,8 @@ int ScriptedInteraction::alert(const AlertSpec &spec)
                     {spec.title, spec.message, spec.explanation, spec.actionCaption,
                      spec.cancelCaption, spec.alternateCaption},
                     spec});
+    if (onAlert)
+        onAlert(spec);
     return next(int(ActionButton)).toInt();
 }
 

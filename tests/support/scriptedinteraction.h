@@ -42,6 +42,9 @@ public:
 
     void answer(const QVariant &value) { m_answers.append(value); }
     void answerDialog(std::function<void(QDialog &)> script) { m_dialogScripts.append(std::move(script)); }
+    // When set, runs as each alert comes, before it is answered: a test
+    // looks there at what stands on the screen while the alert shows.
+    std::function<void(const AlertSpec &)> onAlert;
 
     const QList<Call> &calls() const { return m_calls; }
     QList<Call> callsOf(const QString &kind) const;
