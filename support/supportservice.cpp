@@ -1,5 +1,7 @@
 #include "support/supportservice.h"
 
+#include "support/httpsupportservice.h"
+
 namespace {
 
 SupportService *&installed()
@@ -10,29 +12,9 @@ SupportService *&installed()
 
 } // namespace
 
-void OfflineSupportService::get(const QUrl &address, int timeoutMs, QObject *context, ReplyHandler onReply)
-{
-    Q_UNUSED(address);
-    Q_UNUSED(timeoutMs);
-    Q_UNUSED(context);
-    Q_UNUSED(onReply);
-}
-
-ServiceReply OfflineSupportService::post(const QUrl &address, const QByteArray &body,
-                                         const QByteArray &contentType, int timeoutMs)
-{
-    Q_UNUSED(address);
-    Q_UNUSED(body);
-    Q_UNUSED(contentType);
-    Q_UNUSED(timeoutMs);
-    ServiceReply reply;
-    reply.error = QStringLiteral("The web service cannot be reached.");
-    return reply;
-}
-
 SupportService &supportService()
 {
-    static OfflineSupportService builtIn;
+    static HttpSupportService builtIn;
     return installed() ? *installed() : builtIn;
 }
 

@@ -49,17 +49,8 @@ public:
                               int timeoutMs) = 0;
 };
 
-// For now the program has no way out: every GET stays unanswered and every
-// POST fails at once as unreachable.
-class OfflineSupportService : public SupportService
-{
-public:
-    void get(const QUrl &address, int timeoutMs, QObject *context, ReplyHandler onReply) override;
-    ServiceReply post(const QUrl &address, const QByteArray &body, const QByteArray &contentType,
-                      int timeoutMs) override;
-};
-
-// The service in use: the program's own unless another was installed.
+// The service in use: the program's own (HttpSupportService, over HTTPS to
+// the host of WebService) unless another was installed.
 SupportService &supportService();
 
 // Installs `service` (not owned) and returns the one it replaces (nullptr

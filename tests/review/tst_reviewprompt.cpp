@@ -173,7 +173,10 @@ void ReviewPromptTest::askShowsTheWindowModallyOverTheParent()
     ScriptedSupportService service;
     moReview::LaunchCount = 25;
     QWidget parent;
-    parent.setGeometry(-501, 100, 601, 400);
+    // Kept on the screen: the headless platform nudges a window whose
+    // frame would leave it, which says nothing about our placing. Off-screen
+    // places are in centredPosition's table.
+    parent.setGeometry(3, 101, 421, 400);
 
     QRect placed;
     QWidget *owner = &parent;
@@ -189,7 +192,7 @@ void ReviewPromptTest::askShowsTheWindowModallyOverTheParent()
     QVERIFY(watcher.wasActiveModal());
     QCOMPARE(modality, Qt::ApplicationModal);
     QCOMPARE(owner, nullptr);
-    QCOMPARE(placed, QRect(-410, 104, 420, 391));
+    QCOMPARE(placed, QRect(3, 105, 420, 391)); // 3.5 and 105.5, truncated
     QCOMPARE(service.gets().size(), 1);
     // Closed and released by the time the prompt returns.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

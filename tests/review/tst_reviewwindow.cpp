@@ -101,7 +101,6 @@ private slots:
     void submission();
     void failedSubmissionKeepsEverything_data();
     void failedSubmissionKeepsEverything();
-    void offlineByDefault();
 
 private:
     // A fresh window, shown and active.
@@ -628,22 +627,6 @@ void ReviewWindowTest::failedSubmissionKeepsEverything()
     QCOMPARE(m_service->posts().size(), 2);
     QTRY_VERIFY(!guard);
     QCOMPARE(storedValue(file, QStringLiteral("Reviewed")), QStringLiteral("1"));
-}
-
-void ReviewWindowTest::offlineByDefault()
-{
-    m_service.reset(); // the program's own service
-    Dlg_Review *window = openWindow();
-    QPointer<Dlg_Review> guard(window);
-    QTest::qWait(20);
-    QVERIFY(window->ST_Rating()->isHidden());
-    rate(window, 5);
-    window->PB_Submit()->click();
-    QCOMPARE(m_seam->kinds(), QStringList({"beep", "alert"}));
-    QVERIFY(guard && guard->isVisible());
-    QVERIFY(!moReview::Reviewed);
-    window->PB_Cancel()->click();
-    QTRY_VERIFY(!guard);
 }
 
 BRELLUM_TEST(ReviewWindowTest)
