@@ -120,6 +120,8 @@ void cVersionChecker::Check(const QString &sku, const QString &applicationName, 
         return;
     }
     current() = this;
+    // A program that ends mid-download leaves no ".download" file behind.
+    connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, &cVersionChecker::cancelled);
     mAppName = applicationName;
     mSKU = sku;
     mManual = manual;
@@ -202,7 +204,7 @@ void cVersionChecker::Event_ReceivingProgressed(qint64 receivedBefore, qint64 to
 {
     if (m_ended || mStage != 2 || !mFile)
         return;
-    if (Dlg_Progress *window = Dlg_Progress::existing(); window && window->isCancelled()) {
+    if (downloadWindowGone()) {
         cancelled();
         return;
     }
@@ -340,8 +342,20 @@ void cVersionChecker::startDownload(const QUrl &address)
     get(address);
 }
 
+// A download window that was cancelled, or closed under the download (a
+// Quit closes every window), stops it.
+bool cVersionChecker::downloadWindowGone() const
+{
+    const Dlg_Progress *window = Dlg_Progress::existing();
+    return !window || window->isCancelled();
+}
+
 void cVersionChecker::downloadReply(int status, const QByteArray &body)
 {
+    if (downloadWindowGone()) {
+        cancelled();
+        return;
+    }
     if (status >= 300 && status <= 399) {
         // A redirect the connection did not follow itself: no Location, or
         // a kind it leaves alone. The new address is in the Location or in

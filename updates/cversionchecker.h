@@ -70,6 +70,7 @@ private:
     void downloadReply(int status, const QByteArray &body);
     void startDownload(const QUrl &address);
     void followRedirect(const QString &address);
+    bool downloadWindowGone() const;
 
     void showProgress();
     void comeForward();

@@ -2,6 +2,7 @@
 
 #include "app/mainapp.h"
 #include "fakeservice/generatedbody.h"
+#include "platform/commandrouter.h"
 #include "platform/networkaccess.h"
 #include "platform/webservice.h"
 #include "support/appfixture.h"
@@ -138,6 +139,7 @@ private slots:
     void saveDialogOnTheDesktopOrHome_data();
     void saveDialogOnTheDesktopOrHome();
     void cancelMidDownload();
+    void windowsClosedMidDownload();
     void downloadFaults_data();
     void downloadFaults();
     void unusableDownloadAddress_data();
@@ -517,6 +519,32 @@ void VersionCheckerTest::cancelMidDownload()
     QVERIFY(!QFile::exists(part));
     QCOMPARE(readAll(chosen), QByteArray("the old update"));
     QCOMPARE(f.alertMessages().size(), 1);
+    QCOMPARE(f.quits, 0);
+}
+
+void VersionCheckerTest::windowsClosedMidDownload()
+{
+    CheckFixture f;
+    QVERIFY2(f.fake.isRunning(), qPrintable(f.fake.errorString()));
+    const QString chosen = QDir(f.desktop()).filePath(kCannedName);
+    f.seam.answer(1);
+    f.seam.answer(chosen);
+
+    // A Quit closes every window, the progress window with them; the
+    // download stops with it rather than going on unseen.
+    auto *checker = new cVersionChecker();
+    bool closed = false;
+    QObject::connect(checker, &HttpConnection::pieceReceived, checker, [checker, &closed] {
+        if (checker->stage() == 2 && !closed) {
+            closed = true;
+            CommandRouter::closeAllWindows();
+        }
+    });
+    checker->Check(QStringLiteral("2"), QStringLiteral("Brellum"), true);
+    QVERIFY(f.waitForEnd());
+    QVERIFY(closed);
+    QCOMPARE(f.alertMessages().size(), 1);
+    QCOMPARE(QDir(f.desktop()).entryList(QDir::Files | QDir::Hidden), QStringList());
     QCOMPARE(f.quits, 0);
 }
 
