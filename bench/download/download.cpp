@@ -152,6 +152,7 @@ int main(int argc, char *argv[])
     viaUpdateCheck(seam, ours);
 
     std::vector<double> ourTimes, curlTimes, growth;
+    long resident = 0;
     for (int i = 0; i < runs; ++i) {
         QFile::remove(theirs);
         const Download c = viaCurl(fake, theirs);
@@ -166,6 +167,7 @@ int main(int argc, char *argv[])
         curlTimes.push_back(c.seconds);
         ourTimes.push_back(d.seconds);
         growth.push_back(double(d.peakKiB - d.baseKiB) / 1024.0);
+        resident = std::max(resident, d.peakKiB);
         std::printf("run %d: curl %.3f s, update check %.3f s (%lld pieces), memory %+.1f MiB during the download\n",
                     i + 1, c.seconds, d.seconds, static_cast<long long>(d.pieces), growth.back());
     }
@@ -177,7 +179,8 @@ int main(int argc, char *argv[])
     std::printf("  curl                 : %7.3f s  %7.1f MB/s\n", ct, mb / ct);
     std::printf("  update check         : %7.3f s  %7.1f MB/s\n", ot, mb / ot);
     std::printf("  update check / curl  : %7.2fx   (goal <= 1.5x: %s)\n", ot / ct, ot / ct <= 1.5 ? "met" : "MISSED");
-    std::printf("  memory growth, worst : %+7.1f MiB while %lld MB went through (goal: flat)\n", worstGrowth,
-                static_cast<long long>(megabytes));
+    std::printf("  memory growth, worst : %+7.1f MiB while %lld MB went through (goal: flat); resident at most "
+                "%.1f MiB\n",
+                worstGrowth, static_cast<long long>(megabytes), double(resident) / 1024.0);
     return 0;
 }
