@@ -2,6 +2,8 @@
 // command line, or found in a folder named there, goes once through the
 // target's entry function, in name order. A fault shows as the target's own
 // abort or as a sanitizer's report; the file being replayed is named first.
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -85,5 +87,8 @@ int main(int argc, char **argv)
         LLVMFuzzerTestOneInput(data.get(), size);
     }
     std::printf("%zu inputs replayed\n", files.size());
+    // The application a target made for itself goes as it would in a
+    // program, so that what it holds is not taken for leaks.
+    delete QCoreApplication::instance();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "texts/texts.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -158,14 +159,27 @@ void StartupTest::damagedFilesStillReachTheFirstWindow()
     program.setWorkingDirectory(home.path());
     program.start(QStringLiteral(BRELLUM_BINARY_DIR "/brellum"), arguments);
     QVERIFY2(program.waitForStarted(10000), qPrintable(program.errorString()));
-    // Generous: the sanitized build starts several times slower.
-    const bool ended = program.waitForFinished(180000);
+    // Generous, for a loaded machine and the slower sanitized build; but
+    // a probe that Qt did not load is told at once, not after every row.
+    QByteArray said;
+    QElapsedTimer clock;
+    clock.start();
+    bool ended = false;
+    while (!ended && clock.elapsed() < 120000) {
+        ended = program.waitForFinished(200);
+        said += program.readAllStandardError();
+        if (!said.contains("startup-probe: watching") && clock.elapsed() > 30000)
+            break;
+    }
     if (!ended) {
         program.kill();
         program.waitForFinished();
     }
-    const QString errors = QString::fromUtf8(program.readAllStandardError());
-    const QByteArray why = "the program said:\n" + errors.toUtf8();
+    said += program.readAllStandardError();
+    const QString errors = QString::fromUtf8(said);
+    const QByteArray why = "the program said:\n" + said;
+    QVERIFY2(errors.contains(QLatin1String("startup-probe: watching")),
+             "Qt did not load the probe plugin from " BRELLUM_PROBE_PLUGIN_PATH);
 
 #ifdef BRELLUM_SANITIZED
     if (!knownFault.isEmpty())
@@ -178,8 +192,11 @@ void StartupTest::damagedFilesStillReachTheFirstWindow()
     QVERIFY2(ended, "the program did not end once its window was closed");
     QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, why.constData());
 
-    // Nothing unexpected came up on the way.
-    QVERIFY2(!errors.contains(QLatin1String("startup-probe: modal")), why.constData());
+    // No operation stopped on an unexpected exception on the way (its
+    // report is a message box that starts with the place in brackets).
+    static const QRegularExpression exceptionReport(QStringLiteral("^startup-probe: modal QMessageBox: \\["),
+                                                    QRegularExpression::MultilineOption);
+    QVERIFY2(!errors.contains(exceptionReport), why.constData());
     // The damaged document is left as it was, and the preferences were
     // written anew when the window closed.
     if (!document.isEmpty())

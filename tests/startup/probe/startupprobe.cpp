@@ -2,6 +2,7 @@
 // loads it into any Qt program run with
 //   QT_PLUGIN_PATH=<the folder holding generic/>  QT_QPA_GENERIC_PLUGINS=brellumstartupprobe
 // so the program carries no hook of its own. It writes to standard error:
+//   "startup-probe: watching"  as soon as Qt has loaded it;
 //   "startup-probe: modal <class>: <text>"  for each modal window, which it
 //       then answers as a user would (Don't Save where offered, else the
 //       Escape or the default button), so that nothing waits for a person;
@@ -79,6 +80,7 @@ public:
         m_timer.setInterval(25);
         connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
         m_timer.start();
+        report(QStringLiteral("watching"));
     }
 
 private:
