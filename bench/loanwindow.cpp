@@ -1,10 +1,15 @@
 // The loan window with a schedule of a million payments: computing it and
 // showing it, painting and scrolling the schedule, and sorting it by a
 // click on a heading, each measured against generating the same schedule
-// into its model without any window (the solver benchmark's reference).
+// into its model without any window, and that against the bare arithmetic
+// (the solver benchmark's references). All of them run in this one
+// process, in the same state: the window is open and holds a schedule of
+// a million payments from before the first measurement on.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "app/mainapp.h"
+#include "bench/loanreference.h"
+#include "bench/memorystate.h"
 #include "bench/ratioreporter.h"
 #include "loan/cents.h"
 #include "loan/dlg_loan.h"
@@ -19,6 +24,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -32,20 +38,11 @@
 
 namespace {
 
+using namespace LoanReference;
+
 // The solver benchmark's loan: 100,000,000 at 2e-6 a week. In the window
 // that is a compounded annual rate of 0.0104 % with weekly payments; a term
 // of 19,230.7693 years gives 1,000,000 payments.
-constexpr double kAmount = 1e8;
-constexpr double kRate = 2e-6;
-constexpr int kPerYear = 52;
-const CarryDate kStart(2025, 1, 15);
-
-double payFor(qint64 payments)
-{
-    return LoanMoney::roundToCents(
-        LoanSolver::Loan_GetTerm(kAmount, kRate, payments, LoanSolver::kPaymentAtEnd));
-}
-
 QString yearsFor(qint64 payments)
 {
     // A hair over the exact term, so that the count comes out whole.
@@ -73,7 +70,13 @@ void paintSchedule()
     view->viewport()->repaint();
 }
 
-// ---- The reference ------------------------------------------------------------
+// ---- The references -----------------------------------------------------------
+
+void BM_BareLoop(benchmark::State &state)
+{
+    bareLoop(state);
+}
+BENCHMARK(BM_BareLoop)->Arg(360)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_GenerateModel(benchmark::State &state)
 {
@@ -81,6 +84,8 @@ void BM_GenerateModel(benchmark::State &state)
     const double pay = payFor(payments);
     ScheduleModel model;
     for (auto _ : state) {
+        // As a computation in the window does: the old rows go first.
+        model.clear();
         model.setSchedule(LoanSchedule::generate(pay, payments, kStart, kAmount, kRate, kPerYear));
         benchmark::DoNotOptimize(model.rowCount());
         benchmark::ClobberMemory();
@@ -180,6 +185,10 @@ class WindowRatios : public RatioReporter
     {
         ratio("computing and showing 1,000,000 rows / generating the model",
               "BM_WindowComputeAndShow/1000000", "BM_GenerateModel/1000000", 2.0);
+        ratio("computing and showing 1,000,000 rows / bare arithmetic",
+              "BM_WindowComputeAndShow/1000000", "BM_BareLoop/1000000", 0);
+        ratio("generating the model / bare arithmetic, 1,000,000 rows",
+              "BM_GenerateModel/1000000", "BM_BareLoop/1000000", 1.5);
         ratio("computing and showing 360 rows / generating the model",
               "BM_WindowComputeAndShow/360", "BM_GenerateModel/360", 0);
         ratio("painting the schedule, 1,000,000 rows / 360 rows", "BM_PaintSchedule/1000000",
@@ -210,6 +219,7 @@ class WindowRatios : public RatioReporter
 
 int main(int argc, char **argv)
 {
+    freshMemoryForLargeBlocks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir configHome;
@@ -230,6 +240,11 @@ int main(int argc, char **argv)
         return 1;
     g_window->setContentSize(QSize(Dlg_Loan::kFormWidth, Dlg_Loan::kFormHeight));
     QApplication::processEvents();
+    // Every measurement starts from the same state: the window open with a
+    // schedule of a million payments.
+    typeLoan(1000000);
+    g_window->Compute(false);
+    paintSchedule();
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -238,7 +253,10 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    g_window->close();
-    delete g_window;
+    // The window holds typed, unsaved changes: it goes without the closing
+    // question, which nobody could answer on the offscreen screen.
+    QPointer<Dlg_Loan> window(g_window);
+    window->discard();
+    delete window.data();
     return 0;
 }
