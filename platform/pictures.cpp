@@ -5,6 +5,7 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QSvgRenderer>
 
 #include <algorithm>
@@ -72,8 +73,16 @@ private:
         if (std::find(std::begin(Pictures::kPrerenderedPixels), std::end(Pictures::kPrerenderedPixels), side)
             == std::end(Pictures::kPrerenderedPixels))
             return QPixmap();
-        const QString file = QStringLiteral(":/prerendered/%1@%2.png").arg(m_name).arg(side);
-        return QFile::exists(file) ? QPixmap(file) : QPixmap();
+        const QResource drawn(QStringLiteral(":/prerendered/%1@%2.rgba").arg(m_name).arg(side));
+        const qint64 bytes = qint64(side) * side * 4;
+        if (!drawn.isValid() || drawn.compressionAlgorithm() != QResource::NoCompression
+            || drawn.size() != bytes)
+            return QPixmap();
+        // The pixels are read where the resources lie; the pixmap takes its
+        // own copy.
+        const QImage pixelsInPlace(drawn.data(), side, side, side * 4,
+                                   QImage::Format_RGBA8888_Premultiplied);
+        return QPixmap::fromImage(pixelsInPlace);
     }
 
     QString m_name;

@@ -15,7 +15,7 @@ namespace Pictures {
 QIcon icon(const QString &name);
 
 // The sizes, in device pixels, at which the build draws every SVG picture
-// ahead into ":/prerendered/<name>@<pixels>.png": 16 and 32 points at one
+// ahead into ":/prerendered/<name>@<pixels>.rgba": 16 and 32 points at one
 // and two device pixels a point, the sizes of the first window's toolbar
 // and status pictures. A picture asked for at one of these sizes is read
 // from there instead of being drawn from its SVG.
