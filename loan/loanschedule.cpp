@@ -49,9 +49,9 @@ LoanSchedule LoanSchedule::generate(double instalment, qint64 payments, CarryDat
     double *balance = schedule.m_balance.data();
     qint32 *day = schedule.m_day.data();
 
-    const QDate first = start.toDate();
+    const qint64 first = DayNumbers::fromCivil(start.year(), start.month(), start.day());
     if (const int step = PaymentDates::dayStep(paymentsPerYear)) {
-        qint64 current = first.toJulianDay();
+        qint64 current = first;
         fillRows(instalment, count, amount, rate, [&current, step] { return current += step; },
                  principal, interest, balance, day);
     } else if (PaymentDates::monthStep(paymentsPerYear) != 0) {
@@ -59,7 +59,7 @@ LoanSchedule LoanSchedule::generate(double instalment, qint64 payments, CarryDat
         fillRows(instalment, count, amount, rate, [&dates] { return dates.next(); }, principal,
                  interest, balance, day);
     } else {
-        const qint64 unmoved = first.toJulianDay();
+        const qint64 unmoved = first;
         fillRows(instalment, count, amount, rate, [unmoved] { return unmoved; }, principal,
                  interest, balance, day);
     }

@@ -23,12 +23,9 @@
 class PaymentDates
 {
 public:
-    PaymentDates(QDate start, int paymentsPerYear)
-        : m_day(start.toJulianDay())
-        , m_months(qint64(start.year()) * 12 + start.month() - 1)
-        , m_anchor(start.day())
-        , m_dayStep(dayStep(paymentsPerYear))
-        , m_monthStep(monthStep(paymentsPerYear))
+    // `startDay` is the start date's day number.
+    PaymentDates(qint64 startDay, int paymentsPerYear)
+        : PaymentDates(startDay, DayNumbers::toCivil(startDay), paymentsPerYear)
     {
     }
 
@@ -76,6 +73,15 @@ public:
     }
 
 private:
+    PaymentDates(qint64 startDay, DayNumbers::Civil start, int paymentsPerYear)
+        : m_day(startDay)
+        , m_months(start.year * 12 + start.month - 1)
+        , m_anchor(start.day)
+        , m_dayStep(dayStep(paymentsPerYear))
+        , m_monthStep(monthStep(paymentsPerYear))
+    {
+    }
+
     qint64 m_day;    // the last payment's day number
     qint64 m_months; // the last payment's year x 12 + month - 1
     int m_anchor;
