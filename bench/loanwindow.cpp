@@ -4,7 +4,9 @@
 // into its model without any window, and that against the bare arithmetic
 // (the solver benchmark's references). All of them run in this one
 // process, in the same state: the window is open and holds a schedule of
-// a million payments from before the first measurement on.
+// a million payments from before the first measurement on. CPU times are
+// those of the whole process, so that painting handed to Qt's worker
+// threads counts too.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "app/mainapp.h"
@@ -76,7 +78,8 @@ void BM_BareLoop(benchmark::State &state)
 {
     bareLoop(state);
 }
-BENCHMARK(BM_BareLoop)->Arg(360)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLoop)->Arg(360)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 void BM_GenerateModel(benchmark::State &state)
 {
@@ -92,7 +95,8 @@ void BM_GenerateModel(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * payments);
 }
-BENCHMARK(BM_GenerateModel)->Arg(360)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateModel)->Arg(360)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // ---- The window ---------------------------------------------------------------
 
@@ -109,7 +113,8 @@ void BM_WindowComputeAndShow(benchmark::State &state)
         state.SkipWithError("the window did not compute the expected number of payments");
     state.SetItemsProcessed(state.iterations() * payments);
 }
-BENCHMARK(BM_WindowComputeAndShow)->Arg(360)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowComputeAndShow)->Arg(360)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // One paint of the visible rows: the same for 360 rows and for a million,
 // since only the rows in sight are asked for their texts.
@@ -120,7 +125,8 @@ void BM_PaintSchedule(benchmark::State &state)
     for (auto _ : state)
         paintSchedule();
 }
-BENCHMARK(BM_PaintSchedule)->Arg(360)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintSchedule)->Arg(360)->Arg(1000000)->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
 // Scrolling a page down and painting it, from the middle of a million rows.
 void BM_ScrollPage(benchmark::State &state)
@@ -136,7 +142,8 @@ void BM_ScrollPage(benchmark::State &state)
         paintSchedule();
     }
 }
-BENCHMARK(BM_ScrollPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollPage)->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
 // Dragging the scroll bar from one end to the other.
 void BM_ScrollToEnds(benchmark::State &state)
@@ -151,7 +158,8 @@ void BM_ScrollToEnds(benchmark::State &state)
         paintSchedule();
     }
 }
-BENCHMARK(BM_ScrollToEnds)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollToEnds)->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
 // A click on a heading: the sort and the repaint, from payment order.
 void BM_SortByHeading(benchmark::State &state)
@@ -175,7 +183,8 @@ void BM_SortByHeading(benchmark::State &state)
 BENCHMARK(BM_SortByHeading)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})
     ->ArgNames({"column", "descending"})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // ---- The ratios -----------------------------------------------------------------
 

@@ -84,8 +84,8 @@ public:
 
     // The component is set to its old value plus `count`, carrying as
     // above (31 January plus one month is 3 March, or 2 March in a leap
-    // year). Payment schedules step their dates their own way (see
-    // PaymentDates), keeping the day of the month.
+    // year). Payment dates do not step this way: they keep the start's day
+    // of the month and fall on a short month's last day.
     void addDays(int count) { setDay(day() + count); }
     void addMonths(int count) { setMonth(month() + count); }
 

@@ -4,8 +4,10 @@
 // The first paint event of a top-level window comes in the pass that paints
 // all its children and hands the frame to the screen; what is queued then
 // runs after that pass. At that point the program writes the time (the
-// monotonic clock, in nanoseconds) and its peak resident memory so far (in
-// KiB) to the file descriptor named by BENCH_STARTUP_REPORT_FD, and quits.
+// monotonic clock, in nanoseconds), the processor time it has used so far
+// (all its threads, in nanoseconds) and its peak resident memory so far
+// (in KiB) to the file descriptor named by BENCH_STARTUP_REPORT_FD, and
+// quits.
 // Installed as the application object is made, so nothing of the program
 // itself has to know.
 #include <QCoreApplication>
@@ -39,10 +41,14 @@ inline void report()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const long long nanoseconds = (long long)now.tv_sec * 1000000000LL + now.tv_nsec;
+    timespec used{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &used);
+    const long long cpuNanoseconds = (long long)used.tv_sec * 1000000000LL + used.tv_nsec;
     const char *fd = std::getenv("BENCH_STARTUP_REPORT_FD");
     if (fd) {
-        char line[64];
-        const int length = std::snprintf(line, sizeof line, "%lld %ld\n", nanoseconds, peakResidentKiB());
+        char line[96];
+        const int length = std::snprintf(line, sizeof line, "%lld %lld %ld\n", nanoseconds, cpuNanoseconds,
+                                         peakResidentKiB());
         if (write(std::atoi(fd), line, size_t(length)) != length)
             std::_Exit(4);
     }

@@ -4,11 +4,14 @@
 //
 // The three programs run offscreen in a fresh configuration and runtime
 // folder, in turn, `runs` times each (default 21). Each reports the moment
-// its first window has been painted and its peak resident memory up to
-// then (see firstframe.h); that moment, counted from the start of the
-// process, is its start-up. Reported: the medians of each, their ratios,
-// and for information the whole process (start-up, quitting and the exit)
-// with its peak memory over the whole run.
+// its first window has been painted, the processor time it used up to
+// then and its peak resident memory up to then (see firstframe.h); that
+// moment, counted from the start of the process, is its start-up.
+// Reported: the medians of each, their ratios, and for information the
+// whole process (start-up, quitting and the exit) with its peak memory over
+// the whole run. On a machine busy with other work a process waits for a
+// processor now and then, which shows in the wall time only, at random;
+// the processor time counts the work done.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +31,8 @@ namespace {
 struct Sample
 {
     double firstFrameMs;
-    long firstFrameKiB; // peak resident memory up to the first frame
+    double firstFrameCpuMs; // processor time used up to the first frame
+    long firstFrameKiB;     // peak resident memory up to the first frame
     double processMs;
     long processKiB; // peak resident memory of the whole run
 };
@@ -73,16 +77,16 @@ Sample runOnce(const char *program)
     }
     const long long end = monotonicNs();
 
-    char line[64] = {};
+    char line[96] = {};
     const ssize_t length = read(report[0], line, sizeof line - 1);
     close(report[0]);
-    long long painted = 0;
+    long long painted = 0, cpu = 0;
     long kib = 0;
-    if (length <= 0 || std::sscanf(line, "%lld %ld", &painted, &kib) != 2) {
+    if (length <= 0 || std::sscanf(line, "%lld %lld %ld", &painted, &cpu, &kib) != 3) {
         std::fprintf(stderr, "%s reported no first frame\n", program);
         std::exit(2);
     }
-    return {(painted - start) / 1e6, kib, (end - start) / 1e6, usage.ru_maxrss};
+    return {(painted - start) / 1e6, cpu / 1e6, kib, (end - start) / 1e6, usage.ru_maxrss};
 }
 
 template<typename T>
@@ -99,6 +103,7 @@ struct Program
     std::vector<Sample> samples;
 
     double firstFrameMs() const { return median(pick(&Sample::firstFrameMs)); }
+    double firstFrameCpuMs() const { return median(pick(&Sample::firstFrameCpuMs)); }
     long firstFrameKiB() const { return median(pick(&Sample::firstFrameKiB)); }
     double processMs() const { return median(pick(&Sample::processMs)); }
     long processKiB() const { return median(pick(&Sample::processKiB)); }
@@ -141,23 +146,30 @@ int main(int argc, char **argv)
     }
 
     std::printf("runs: %d each (medians)\n\n", runs);
-    std::printf("%-24s %18s %14s   %16s %14s\n", "", "to first frame", "peak memory", "whole process",
-                "peak memory");
+    std::printf("%-24s %27s %14s   %16s %14s\n", "", "to first frame: wall, cpu", "peak memory",
+                "whole process", "peak memory");
     for (const Program &p : programs) {
-        std::printf("%-24s %15.1f ms %10ld KiB   %13.1f ms %10ld KiB\n", p.label, p.firstFrameMs(),
-                    p.firstFrameKiB(), p.processMs(), p.processKiB());
+        std::printf("%-24s %12.1f ms %9.1f ms %10ld KiB   %13.1f ms %10ld KiB\n", p.label, p.firstFrameMs(),
+                    p.firstFrameCpuMs(), p.firstFrameKiB(), p.processMs(), p.processKiB());
     }
     const Program &bare = programs[0], &label = programs[1], &brellum = programs[2];
-    const auto line = [&](const char *name, const Program &reference, const char *goal) {
-        std::printf("%-24s %16.2fx %13.2fx   %15.2fx %13.2fx   %s\n", name,
+    const auto line = [&](const char *name, const Program &reference) {
+        std::printf("%-24s %14.2fx %11.2fx %13.2fx   %15.2fx %13.2fx\n", name,
                     brellum.firstFrameMs() / reference.firstFrameMs(),
+                    brellum.firstFrameCpuMs() / reference.firstFrameCpuMs(),
                     double(brellum.firstFrameKiB()) / double(reference.firstFrameKiB()),
                     brellum.processMs() / reference.processMs(),
-                    double(brellum.processKiB()) / double(reference.processKiB()), goal);
+                    double(brellum.processKiB()) / double(reference.processKiB()));
     };
     std::printf("\n");
-    line("Brellum / window w/ text", label, "(goals, to the first frame: 1.30x time, 1.30x memory)");
-    line("Brellum / bare window", bare, "");
+    line("Brellum / window w/ text", label);
+    line("Brellum / bare window", bare);
+    const double wall = brellum.firstFrameMs() / label.firstFrameMs();
+    const double cpu = brellum.firstFrameCpuMs() / label.firstFrameCpuMs();
+    const double memory = double(brellum.firstFrameKiB()) / double(label.firstFrameKiB());
+    std::printf("\nGoals against the window with text, to the first frame: time <= 1.30x (wall %s, cpu %s), "
+                "memory <= 1.30x (%s)\n",
+                wall <= 1.3 ? "met" : "MISSED", cpu <= 1.3 ? "met" : "MISSED", memory <= 1.3 ? "met" : "MISSED");
     const std::string command = "rm -rf '" + base + "'";
     return std::system(command.c_str()) == 0 ? 0 : 0;
 }
