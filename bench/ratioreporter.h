@@ -31,7 +31,13 @@ public:
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
             if (!median && !single)
                 continue;
-            const std::string name = run.run_name.str();
+            // Benchmarks that count the whole process's CPU time carry a
+            // suffix saying so; the goals name them without it.
+            std::string name = run.run_name.str();
+            const std::string processTime = "/process_time";
+            if (name.size() > processTime.size()
+                && name.compare(name.size() - processTime.size(), processTime.size(), processTime) == 0)
+                name.erase(name.size() - processTime.size());
             m_seconds[name] = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             m_cpuSeconds[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             for (const auto &[key, counter] : run.counters)
