@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrinter>
@@ -135,4 +137,18 @@ bool QtInteraction::pageSetup(QWidget *parent, QString &setupText)
         return false;
     setupText = PageSetupText::encode({printer.printerName(), printer.pageLayout()});
     return true;
+}
+
+int QtInteraction::popUpMenu(const QList<PopUpMenuEntry> &entries)
+{
+    QMenu menu;
+    QList<QAction *> items;
+    for (const PopUpMenuEntry &entry : entries) {
+        if (entry.text == QLatin1String("-"))
+            items.append(menu.addSeparator());
+        else
+            items.append(menu.addAction(entry.icon, entry.text));
+    }
+    const QAction *chosen = menu.exec(QCursor::pos());
+    return chosen ? int(items.indexOf(const_cast<QAction *>(chosen))) : -1;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIcon>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -18,6 +20,13 @@ struct AlertSpec
     QString alternateCaption;
     bool cancelVisible = false;
     bool alternateVisible = false;
+};
+
+// One entry of a pop-up menu; the text "-" makes a separator.
+struct PopUpMenuEntry
+{
+    QString text;
+    QIcon icon;
 };
 
 // The one seam through which the program talks to the user modally and hands
@@ -49,6 +58,9 @@ public:
     // setup text; empty for the defaults). On confirm, `setupText` holds the
     // new setup and the answer is true; on cancel nothing changes.
     virtual bool pageSetup(QWidget *parent, QString &setupText) = 0;
+    // Pops up a menu of `entries` at the mouse pointer and waits. Answers
+    // the index of the entry chosen, or -1 when the menu was dismissed.
+    virtual int popUpMenu(const QList<PopUpMenuEntry> &entries) = 0;
 };
 
 // The seam in use: the Qt one unless a test installed another.
@@ -72,4 +84,5 @@ public:
     bool openUrl(const QUrl &url) override;
     bool openFile(const QString &path) override;
     bool pageSetup(QWidget *parent, QString &setupText) override;
+    int popUpMenu(const QList<PopUpMenuEntry> &entries) override;
 };

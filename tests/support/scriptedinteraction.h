@@ -15,6 +15,8 @@
 // openUrl()/openFile() the next queued bool (default: true), pageSetup() the
 // next queued value: a string confirms with that setup text, a bool confirms
 // (true) or cancels (false) leaving the text; the default cancels.
+// popUpMenu() takes the next queued int (the index chosen) or string (the
+// entry with that text); the default dismisses the menu (-1).
 class ScriptedInteraction : public Interaction
 {
 public:
@@ -50,6 +52,8 @@ public:
     bool openUrl(const QUrl &url) override;
     bool openFile(const QString &path) override;
     bool pageSetup(QWidget *parent, QString &setupText) override;
+    // Records the entries' texts ("-" for a separator).
+    int popUpMenu(const QList<PopUpMenuEntry> &entries) override;
 
 private:
     QVariant next(const QVariant &fallback);
