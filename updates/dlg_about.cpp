@@ -10,6 +10,7 @@
 #include "updates/abouttools.h"
 #include "updates/appiconcanvas.h"
 #include "updates/dlg_licenseagreement.h"
+#include "updates/infotextlabel.h"
 #include "updates/infowindows.h"
 
 #include <QAction>
@@ -30,32 +31,27 @@ QPointer<Dlg_About> &sharedWindow()
 
 // Text in logical pixels, as the program's other fixed forms.
 constexpr int kVersionPixels = 10;
-constexpr int kLegalPixels = 11;
+// The small system font; DejaVu Sans, the usual Linux face, is wide.
+constexpr int kLegalPixels = 10;
 constexpr int kNamePixels = 18;
 
-// Fixed colours, the same in a light and a dark appearance.
+// The text colours, fixed (made lighter on a dark window).
 const QColor kBlueGrey(45, 83, 130);
 const QColor kDarkGrey(79, 79, 79);
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QRect &frame, int pixels, bool bold,
                   const QColor &colour, bool multiLine)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new InfoTextLabel(colour, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(frame);
-    label->setTextFormat(Qt::PlainText);
     label->setAlignment(Qt::AlignHCenter | (multiLine ? Qt::AlignTop : Qt::AlignVCenter));
     label->setWordWrap(multiLine);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
     label->setFocusPolicy(Qt::NoFocus);
     QFont font = label->font();
     font.setPixelSize(pixels);
     font.setBold(bold);
     label->setFont(font);
-    QPalette palette = label->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::WindowText, colour);
-    label->setPalette(palette);
     return label;
 }
 

@@ -56,4 +56,12 @@ bool looksDark(const QPalette &palette)
     return palette.color(QPalette::Active, QPalette::Window).lightness() < 128;
 }
 
+QColor textColour(const QColor &fixed, bool darkWindow)
+{
+    if (!darkWindow)
+        return fixed;
+    const QColor hsl = fixed.toHsl();
+    return QColor::fromHsl(hsl.hslHue(), hsl.hslSaturation(), 255 - hsl.lightness());
+}
+
 } // namespace InfoWindows

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPalette>
 #include <QString>
 #include <QUrl>
@@ -33,5 +34,11 @@ QString legalLine(const QString &notice);
 // the window background's lightness decides: a dark theme gives windows a
 // dark background, and what is drawn on them must suit that background.
 bool looksDark(const QPalette &palette);
+
+// The colour a label's text takes: its own fixed colour on a light window;
+// on a dark one the same hue with its lightness mirrored, so that dark grey
+// becomes light grey and the blue-grey a light blue, instead of vanishing
+// into the background.
+QColor textColour(const QColor &fixed, bool darkWindow);
 
 } // namespace InfoWindows

@@ -7,6 +7,7 @@
 #include "platform/htmlview.h"
 #include "texts/texts.h"
 #include "updates/appiconcanvas.h"
+#include "updates/infotextlabel.h"
 #include "updates/infowindows.h"
 
 #include <QCloseEvent>
@@ -27,28 +28,22 @@ using Anchors::LockTop;
 constexpr int kSystemFontPixels = 13;
 constexpr int kVersionFontPixels = 10;
 
-// Fixed colours, the same in a light and a dark appearance.
+// The text colours, fixed (made lighter on a dark window).
 const QColor kNameColour(0x4F, 0x4F, 0x4F);
 const QColor kVersionColour(0x2D, 0x53, 0x82);
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int pixels, bool bold,
                   const QColor &colour)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new InfoTextLabel(colour, parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setWordWrap(false);
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setTextInteractionFlags(Qt::NoTextInteraction);
     QFont font = label->font();
     font.setPixelSize(pixels);
     font.setBold(bold);
     label->setFont(font);
-    QPalette palette = label->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, QPalette::WindowText, colour);
-    label->setPalette(palette);
     return label;
 }
 

@@ -31,8 +31,15 @@ struct Sample
     long peakKiB;
 };
 
+std::string configFolder;
+
 Sample runOnce(const char *program)
 {
+    // Every run is a first run: a kept configuration would count the
+    // launches, and the 15th would stop at the review prompt.
+    const std::string clear = "rm -rf '" + configFolder + "'";
+    if (std::system(clear.c_str()) != 0)
+        std::exit(2);
     char *argv[] = {const_cast<char *>(program), nullptr};
     const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
@@ -68,7 +75,8 @@ int main(int argc, char **argv)
         return 2;
     const std::string base(folder);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
+    configFolder = base + "/config";
+    setenv("XDG_CONFIG_HOME", configFolder.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", base.c_str(), 1);
     setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
 

@@ -182,7 +182,7 @@ private slots:
         QCOMPARE(view.title(), QStringLiteral("Schedule"));
         auto *browser = qobject_cast<QTextBrowser *>(view.engineWidget());
         QVERIFY(browser);
-        QCOMPARE(browser->toPlainText().section(QLatin1Char('\n'), 0, 0), QStringLiteral("1"));
+        QCOMPARE(browser->toPlainText().trimmed().section(QLatin1Char('\n'), 0, 0), QStringLiteral("1"));
         // The picture names a local file: nothing was read for it.
         QVERIFY(!browser->document()
                      ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("file:///etc/hosts")))

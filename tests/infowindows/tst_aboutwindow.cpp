@@ -112,6 +112,11 @@ private slots:
         QCOMPARE(about->StaticText7()->text(), QStringLiteral("Brellum"));
         QVERIFY(!Version::kAppCopyright().contains(QStringLiteral(" - ")));
         QCOMPARE(about->StaticText1()->text(), QString(Version::kAppCopyright()).replace(QLatin1Char('\r'), QStringLiteral(" - ")));
+        // The legal line fits its label on one line: nothing wraps out of sight.
+        const QFontMetrics legal(about->StaticText1()->font());
+        QVERIFY2(legal.horizontalAdvance(about->StaticText1()->text()) <= about->StaticText1()->width(),
+                 qPrintable(QString::number(legal.horizontalAdvance(about->StaticText1()->text()))));
+        QVERIFY(legal.height() <= about->StaticText1()->height());
         QCOMPARE(about->ST_Version()->palette().color(QPalette::WindowText), QColor(45, 83, 130));
         QCOMPARE(about->StaticText7()->palette().color(QPalette::WindowText), QColor(79, 79, 79));
         QCOMPARE(about->Canvas1()->geometry(), QRect(178, 16, 64, 64));
@@ -137,10 +142,15 @@ private slots:
         dark.setColor(QPalette::Window, QColor(0x2B, 0x2B, 0x2B));
         about->setPalette(dark);
         QCOMPARE(about->logoPicture(), QStringLiteral("LogoOrvanto_Inverted"));
+        // The text stays readable: lighter than the dark background.
+        QVERIFY(about->StaticText7()->palette().color(QPalette::WindowText).lightness() > 150);
+        QVERIFY(about->ST_Version()->palette().color(QPalette::WindowText).lightness() > 150);
         QPalette light = about->palette();
         light.setColor(QPalette::Window, QColor(0xEF, 0xEF, 0xEF));
         about->setPalette(light);
         QCOMPARE(about->logoPicture(), QStringLiteral("LogoOrvanto"));
+        QCOMPARE(about->StaticText7()->palette().color(QPalette::WindowText), QColor(79, 79, 79));
+        QCOMPARE(about->ST_Version()->palette().color(QPalette::WindowText), QColor(45, 83, 130));
     }
 
     // File > Close reaches the About window when it is in front, by the

@@ -109,6 +109,32 @@ private slots:
         palette.setColor(QPalette::Window, window);
         QCOMPARE(InfoWindows::looksDark(palette), dark);
     }
+
+    // On a light window the fixed colour; on a dark one the same hue, as
+    // light as the fixed colour was dark.
+    void textColour_data()
+    {
+        QTest::addColumn<QColor>("fixed");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QColor>("shown");
+        QTest::newRow("grey, light window") << QColor(79, 79, 79) << false << QColor(79, 79, 79);
+        QTest::newRow("grey, dark window") << QColor(79, 79, 79) << true << QColor(176, 176, 176);
+        QTest::newRow("blue-grey, light window") << QColor(45, 83, 130) << false << QColor(45, 83, 130);
+        QTest::newRow("blue-grey, dark window") << QColor(45, 83, 130) << true << QColor(125, 163, 210);
+    }
+
+    void textColour()
+    {
+        QFETCH(QColor, fixed);
+        QFETCH(bool, dark);
+        QFETCH(QColor, shown);
+        const QColor colour = InfoWindows::textColour(fixed, dark);
+        QVERIFY2(qAbs(colour.red() - shown.red()) <= 1 && qAbs(colour.green() - shown.green()) <= 1
+                     && qAbs(colour.blue() - shown.blue()) <= 1,
+                 qPrintable(colour.name()));
+        if (dark)
+            QCOMPARE(colour.hslHue(), fixed.hslHue());
+    }
 };
 
 BRELLUM_TEST(InfoWindowTextsTest)

@@ -42,13 +42,13 @@ void TextsTest::tableHoldsEveryConstantOnce()
                                      QRegularExpression::MultilineOption);
     for (auto it = keyLine.globalMatch(QString::fromUtf8(raw)); it.hasNext();)
         written << it.next().captured(1);
-    QCOMPARE(written.size(), 165);
-    QCOMPARE(QSet<QString>(written.begin(), written.end()).size(), 165);
+    QCOMPARE(written.size(), 167);
+    QCOMPARE(QSet<QString>(written.begin(), written.end()).size(), 167);
 
     const std::optional<Texts::Table> table = Texts::parseTable(raw);
     QVERIFY(table);
-    QCOMPARE(table->size(), 165);
-    QCOMPARE(Texts::allConstants().size(), 165);
+    QCOMPARE(table->size(), 167);
+    QCOMPARE(Texts::allConstants().size(), 167);
     for (const Texts::Constant &constant : Texts::allConstants())
         QCOMPARE(table->value(constant.key), constant.english);
 }
