@@ -5,17 +5,33 @@
 
 #include <QPointer>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 
 namespace {
 
+// Pictures, style sheets and frames of a page are not fetched, and no
+// local file is ever read on a page's behalf. Both the browser and its
+// document must say so: a document whose browser gives nothing goes on to
+// read a local file itself.
+class SealedDocument : public QTextDocument
+{
+public:
+    using QTextDocument::QTextDocument;
+
+protected:
+    QVariant loadResource(int, const QUrl &) override { return {}; }
+};
+
 class Browser : public QTextBrowser
 {
 public:
-    using QTextBrowser::QTextBrowser;
+    explicit Browser(QWidget *parent)
+        : QTextBrowser(parent)
+    {
+        setDocument(new SealedDocument(this));
+    }
 
-    // Pictures, style sheets and frames of a page are not fetched, and no
-    // local file is ever read on a page's behalf.
     QVariant loadResource(int, const QUrl &) override { return {}; }
 };
 
