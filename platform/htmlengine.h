@@ -75,6 +75,10 @@ public:
 
     // "Chromium", "QTextBrowser", ...
     virtual QString engineName() const = 0;
+    // Why the engine cannot show pages on this machine, or nothing when it
+    // can. Asked before the first page is made: an engine that cannot
+    // start may end the whole program instead of failing.
+    virtual QString unavailableReason() const = 0;
     // A new page whose widget is a child of `parent`; `client` (not owned)
     // outlives the page.
     virtual HtmlEnginePage *createPage(QWidget *parent, HtmlEngineClient *client) = 0;

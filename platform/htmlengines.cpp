@@ -61,10 +61,13 @@ HtmlEngineFactory *loadPlugin(QString &why)
         previousHandler() = qInstallMessageHandler(quietLoadHandler);
         QObject *instance = loader->instance();
         qInstallMessageHandler(previousHandler());
-        if (auto *engine = qobject_cast<HtmlEngineFactory *>(instance))
-            return engine;
-        why = loader->errorString();
-        return nullptr;
+        auto *engine = qobject_cast<HtmlEngineFactory *>(instance);
+        if (!engine) {
+            why = loader->errorString();
+            return nullptr;
+        }
+        why = engine->unavailableReason();
+        return why.isEmpty() ? engine : nullptr;
     }
     why = QStringLiteral("%1 was not found").arg(pluginFileName());
     return nullptr;

@@ -11,5 +11,6 @@ class TextBrowserEngine : public HtmlEngineFactory
 {
 public:
     QString engineName() const override { return QStringLiteral("QTextBrowser"); }
+    QString unavailableReason() const override { return {}; }
     HtmlEnginePage *createPage(QWidget *parent, HtmlEngineClient *client) override;
 };

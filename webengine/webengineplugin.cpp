@@ -6,8 +6,12 @@
 // which decides by its own rules (platform/htmlbrowsing.h).
 #include "platform/htmlengine.h"
 
+#include <unistd.h>
+
 #include <QAction>
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibraryInfo>
 #include <QObject>
 #include <QOpenGLContext>
 #include <QPointer>
@@ -241,6 +245,18 @@ private:
 
 } // namespace
 
+// Whoever runs the program may turn Chromium's sandbox off in Chromium's
+// own ways (the program never does).
+static bool sandboxTurnedOff()
+{
+    const QByteArray disabled = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    if (!disabled.isEmpty() && disabled != "0")
+        return true;
+    const QString flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
+    return flags.contains(QLatin1String("--no-sandbox"))
+           || QCoreApplication::arguments().contains(QStringLiteral("--no-sandbox"));
+}
+
 class WebEngineFactory : public QObject, public HtmlEngineFactory
 {
     Q_OBJECT
@@ -267,6 +283,21 @@ public:
     }
 
     QString engineName() const override { return QStringLiteral("Chromium"); }
+
+    QString unavailableReason() const override
+    {
+        // Chromium ends the whole program, unsaved documents and all, when
+        // it finds it cannot start: ask first.
+        if (geteuid() == 0 && !sandboxTurnedOff())
+            return QStringLiteral("Chromium does not run as root with its sandbox");
+        const QString helper = qEnvironmentVariableIsSet("QTWEBENGINE_PROCESS_PATH")
+                                   ? qEnvironmentVariable("QTWEBENGINE_PROCESS_PATH")
+                                   : QLibraryInfo::path(QLibraryInfo::LibraryExecutablesPath)
+                                         + QStringLiteral("/QtWebEngineProcess");
+        if (!QFileInfo(helper).isExecutable())
+            return QStringLiteral("%1 is missing").arg(helper);
+        return {};
+    }
 
     HtmlEnginePage *createPage(QWidget *parent, HtmlEngineClient *client) override
     {

@@ -34,6 +34,7 @@ public:
     FakeHtmlEngine &operator=(const FakeHtmlEngine &) = delete;
 
     QString engineName() const override { return QStringLiteral("Fake"); }
+    QString unavailableReason() const override { return {}; }
     HtmlEnginePage *createPage(QWidget *parent, HtmlEngineClient *client) override;
 
     // Every load of every page, oldest first, and the addresses loaded.
