@@ -132,8 +132,3 @@ void Main::ShowWhatsNew()
                                           QStringLiteral("2.9.2"));
     window->Show();
 }
-
-void Main::Prefs_CheckForUpdates()
-{
-    // The launch update check arrives with the update service.
-}

@@ -152,8 +152,11 @@ public:
     // it, an alert says so and gives the address.
     void openWebPage(const QUrl &address);
 
-    // The launch update check, at most once a day.
+    // The launch update check, at most once a day (updates/launchupdatecheck.cpp).
     void Prefs_CheckForUpdates();
+    // Set by the program's start-up; tests leave it off, so that no test
+    // asks the launch question or reaches the network without meaning to.
+    bool CheckForUpdatesAtLaunchAllowed = false;
 
     // Ends the program once no loan window and no other window is left:
     // on Linux the menu bar lives in the windows, so nothing else could

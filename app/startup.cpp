@@ -108,6 +108,7 @@ int runApplication(int argc, char *argv[], std::function<void()> afterFirstWindo
     gFileTypes::_Initialize();
     Main application;
     application.QuitWithLastWindow = true;
+    application.CheckForUpdatesAtLaunchAllowed = true;
     Menu::instance();
     application.registerMenuHandlers();
 

@@ -13,6 +13,7 @@ namespace {
 
 constexpr int kMaxRedirects = 10;
 constexpr qsizetype kMaxKeptPage = 1024 * 1024;
+constexpr qint64 kDownloadBuffer = 4 * 1024 * 1024;
 
 bool isHttps(const QUrl &url)
 {
@@ -183,6 +184,12 @@ void HttpConnection::send(const QUrl &url)
     r.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     m_hop = false;
     m_reply = NetworkAccess::manager().get(r);
+    // A body the caller writes away piece by piece is taken from the
+    // network no faster than it is handed on, give or take a few
+    // megabytes: a slow disk or a busy event loop then slows the transfer
+    // rather than piling the download up in memory.
+    if (!m_keepBody)
+        m_reply->setReadBufferSize(kDownloadBuffer);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, &HttpConnection::onMetaData);
     connect(m_reply, &QIODevice::readyRead, this, &HttpConnection::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &HttpConnection::onFinished);

@@ -75,7 +75,9 @@ public:
     // Whether contentReceived carries the whole body (the default). A
     // large download turns this off and writes the pieces itself; the body
     // of a reply whose status is not 2xx (an error or redirect page) is
-    // still kept then, up to its first megabyte.
+    // still kept then, up to its first megabyte. Without the body kept, at
+    // most a few megabytes wait in memory between the network and
+    // pieceReceived.
     void setKeepBody(bool keep);
 
     // Whether redirects (301, 302, 303, 307 or 308 with a Location header)

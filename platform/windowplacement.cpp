@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -95,11 +96,22 @@ private:
     void check()
     {
         m_checking = false;
-        if (!onScreen(m_window))
+        if (m_done || !onScreen(m_window))
             return;
         const QMargins frame = marginsOf(m_window);
-        if (frame.isNull())
-            return; // not decorated yet (or never: no window manager)
+        if (frame.isNull()) {
+            // Not decorated yet, or never (no window manager). The window
+            // manager may tell the frame without the window moving or being
+            // activated (another window, such as a question at start-up,
+            // takes the front), so look again a few times before giving up.
+            if (++m_retries <= kRetries)
+                QTimer::singleShot(kRetryMs, this, [this] {
+                    if (!m_checking)
+                        check();
+                });
+            return;
+        }
+        m_done = true;
         m_window->removeEventFilter(this);
         const QRect now = m_window->geometry();
         const QRect fitted = fitOnScreen(now, frame, m_window->minimumSize(), Screens::all());
@@ -114,6 +126,10 @@ private:
     QWidget *m_window;
     std::function<void(const QRect &)> m_moved;
     bool m_checking = false;
+    bool m_done = false;
+    int m_retries = 0;
+    static constexpr int kRetries = 20;
+    static constexpr int kRetryMs = 50;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "preferences/prefsvalues.h"
 
+#include "app/preferencesformat.h"
 #include "loan/loanpopups.h"
 #include "platform/numberreading.h"
 
@@ -28,7 +29,9 @@ bool isSeparator(const QList<LoanPopups::Row> &rows, int row)
 
 QString symbolOf(const QString &text)
 {
-    return withoutLineBreaks(text).trimmed();
+    // Held to what the preferences file keeps, so that the preview and the
+    // loan windows show now what they will show after the next start.
+    return PreferencesFormat::currencySymbol(withoutLineBreaks(text).trimmed());
 }
 
 qint64 decimalsOf(const QString &text)

@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -66,6 +68,11 @@ int main(int argc, char **argv)
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     setenv("XDG_CONFIG_HOME", (base + "/config").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", base.c_str(), 1);
+    // A first start asks whether to check for updates at launch and waits
+    // for the answer; the preferences say the question was answered (off).
+    const std::filesystem::path prefs = base + "/config/Orvanto/Brellum";
+    std::filesystem::create_directories(prefs);
+    std::ofstream(prefs / "Preferences") << "\\FileVersion=\t2\n\\CheckForUpdatesAtLaunch=\t0\n";
 
     // One run each first, so both start with warm file caches.
     runOnce(BRELLUM_START);

@@ -388,6 +388,13 @@ void PrefsBehaviourTest::symbolLosesLineBreaks()
     QTest::mouseClick(w->PB_Apply(), Qt::LeftButton);
     QCOMPARE(app->Prefs_Numbers_CurrencySymbol, QStringLiteral("CHF"));
     QCOMPARE(app->Interface_GenerateNumberFormat(), w->GenerateNumberFormat());
+
+    // A symbol longer than the file keeps is applied as it will read back
+    // after the next start, not shown whole now and cut later.
+    w->CB_CurrencySymbol()->setEditText(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+    QTest::mouseClick(w->PB_Apply(), Qt::LeftButton);
+    QCOMPARE(app->Prefs_Numbers_CurrencySymbol, QStringLiteral("ABCDEFGHIJKLMNOP"));
+    QCOMPARE(app->Interface_GenerateNumberFormat(), w->GenerateNumberFormat());
 }
 
 void PrefsBehaviourTest::currencyEnablesItsControls()
