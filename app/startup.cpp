@@ -14,6 +14,7 @@
 #include "toolbox/motoolbox.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
@@ -82,6 +83,39 @@ void connectSingleInstance(SingleInstance &instance, Main &application)
     });
 }
 
+namespace {
+
+// A loan window that closes asks whether the program should end; but a
+// window without a document (an alert, the progress of an update check)
+// may still be up then and keep it going. When such a window goes away
+// too, the question is asked again, so that the program never stays on
+// with nothing on the screen.
+class LastWindowWatch : public QObject
+{
+public:
+    explicit LastWindowWatch(Main &application)
+        : m_application(application)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Hide && watched->isWidgetType()) {
+            auto *widget = static_cast<QWidget *>(watched);
+            if (widget->isWindow() && widget->windowType() != Qt::Popup && widget->windowType() != Qt::ToolTip
+                && m_application.MainWindowCount == 0)
+                m_application.quitWhenNoWindowLeft();
+        }
+        return false;
+    }
+
+private:
+    Main &m_application;
+};
+
+} // namespace
+
 int runApplication(int argc, char *argv[], std::function<void()> afterFirstWindow)
 {
     QApplication app(argc, argv);
@@ -111,6 +145,8 @@ int runApplication(int argc, char *argv[], std::function<void()> afterFirstWindo
     application.CheckForUpdatesAtLaunchAllowed = true;
     Menu::instance();
     application.registerMenuHandlers();
+    LastWindowWatch lastWindowWatch(application);
+    app.installEventFilter(&lastWindowWatch);
 
     SingleInstance instance(serverName);
     instance.listen();

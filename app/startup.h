@@ -7,7 +7,7 @@
 // window. Returns the program's exit code.
 //
 // `afterFirstWindow`, when given, runs on the event loop once the launch's
-// windows are up (the start-up benchmark uses it to end the run there).
+// windows are up.
 #include <functional>
 
 class Main;

@@ -5,6 +5,8 @@
 // with --benchmark_repetitions), since absolute times on a shared machine
 // say little.
 
+#include "bench/loanreference.h"
+#include "bench/memorystate.h"
 #include "bench/ratioreporter.h"
 #include "loan/cents.h"
 #include "loan/loanschedule.h"
@@ -26,6 +28,7 @@
 #include <fstream>
 #include <time.h>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,18 +36,7 @@
 
 namespace {
 
-// A weekly loan that can run to a million payments: 100,000,000 at a
-// small rate per week, so that interest and principal change every row.
-constexpr double kAmount = 1e8;
-constexpr double kRate = 2e-6;
-constexpr int kPerYear = 52;
-const CarryDate kStart(2025, 1, 15);
-
-double payFor(qint64 payments)
-{
-    return LoanMoney::roundToCents(
-        LoanSolver::Loan_GetTerm(kAmount, kRate, payments, LoanSolver::kPaymentAtEnd));
-}
+using namespace LoanReference;
 
 // ---- The solver -----------------------------------------------------------
 
@@ -86,51 +78,26 @@ BENCHMARK(BM_SolveForTermBillionsShort);
 
 // ---- Generating the schedule ---------------------------------------------
 
-// The reference: the same rows computed the same way and stored in a
-// plain vector, nothing else.
-struct BareRow
-{
-    double principal;
-    double interest;
-    double balance;
-    qint32 day;
-};
-
+// The reference, the limit of the arithmetic: the same rows without dates
+// (see LoanReference::bareLoop).
 void BM_BareLoop(benchmark::State &state)
 {
-    const qint64 payments = state.range(0);
-    const double pay = payFor(payments);
-    for (auto _ : state) {
-        std::vector<BareRow> rows;
-        rows.reserve(size_t(payments));
-        CarryDate date = kStart;
-        double balance = kAmount;
-        for (qint64 k = 0; k < payments; ++k) {
-            const double before = balance;
-            const double interest = LoanMoney::roundToCents(balance * kRate);
-            double principal = pay - interest;
-            balance = before - principal;
-            if (k + 1 == payments && balance != 0) {
-                principal = before;
-                balance = 0;
-            }
-            LoanSchedule::advance(date, kPerYear);
-            rows.push_back({principal, interest, balance, qint32(date.toDate().toJulianDay())});
-        }
-        benchmark::DoNotOptimize(rows.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(state.iterations() * payments);
+    bareLoop(state);
 }
 BENCHMARK(BM_BareLoop)->Arg(360)->Arg(36500)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 
+// The schedule with its dates, handed to the model: weekly payments step
+// days, monthly ones step months and keep their day of the month.
 void BM_GenerateModel(benchmark::State &state)
 {
     const qint64 payments = state.range(0);
+    const int perYear = int(state.range(1));
     const double pay = payFor(payments);
     ScheduleModel model;
     for (auto _ : state) {
-        model.setSchedule(LoanSchedule::generate(pay, payments, kStart, kAmount, kRate, kPerYear));
+        // As a computation in the window does: the old rows go first.
+        model.clear();
+        model.setSchedule(LoanSchedule::generate(pay, payments, kStart, kAmount, kRate, perYear));
         benchmark::DoNotOptimize(model.rowCount());
         benchmark::ClobberMemory();
     }
@@ -139,7 +106,10 @@ void BM_GenerateModel(benchmark::State &state)
     model.sort(ScheduleModel::BalanceColumn);
     state.counters["bytes_per_row_sorted"] = double(model.bytesHeld()) / double(payments);
 }
-BENCHMARK(BM_GenerateModel)->Arg(360)->Arg(36500)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GenerateModel)
+    ->ArgsProduct({{360, 36500, 1000000}, {52, 12}})
+    ->ArgNames({"", "perYear"})
+    ->Unit(benchmark::kMicrosecond);
 
 // ---- Sorting the model ----------------------------------------------------
 
@@ -378,14 +348,20 @@ class LoanRatios : public RatioReporter
     void printGoals() override
     {
         for (const char *rows : {"360", "36500", "1000000"}) {
-            ratio(std::string("generating the model / bare loop, ") + rows + " rows",
-                  std::string("BM_GenerateModel/") + rows, std::string("BM_BareLoop/") + rows,
-                  1.3);
+            for (const auto &[perYear, label] : {std::pair{"52", "weekly"}, std::pair{"12", "monthly"}}) {
+                // The goal is set for 36,500 and 1,000,000 rows; 360 rows
+                // take microseconds, where the model's own reset counts.
+                const bool goal = std::string(rows) != "360";
+                ratio(std::string("generating the model / bare arithmetic, ") + rows + " rows, "
+                          + label,
+                      std::string("BM_GenerateModel/") + rows + "/perYear:" + perYear,
+                      std::string("BM_BareLoop/") + rows, goal ? 1.5 : 0);
+            }
         }
         const auto [worstName, worst] = slowest("BM_SortModel/");
         if (!worstName.empty()) {
             ratio("slowest sort of 1,000,000 rows / generating them",
-                  worstName, "BM_GenerateModel/1000000", 10);
+                  worstName, "BM_GenerateModel/1000000/perYear:52", 10);
             std::printf("    (the slowest sort: %s)\n", worstName.c_str());
         }
         ratio("formatting an amount cell / QLocale::toString(v, 'f', 2)",
@@ -419,8 +395,8 @@ class LoanRatios : public RatioReporter
                             (std::string("peak extra memory of the ") + exportNames[kind] + " export").c_str(),
                             peak->second, peak->second < 32 ? "met" : "MISSED");
         }
-        const auto held = counters().find("BM_GenerateModel/1000000:bytes_per_row");
-        const auto sorted = counters().find("BM_GenerateModel/1000000:bytes_per_row_sorted");
+        const auto held = counters().find("BM_GenerateModel/1000000/perYear:52:bytes_per_row");
+        const auto sorted = counters().find("BM_GenerateModel/1000000/perYear:52:bytes_per_row_sorted");
         if (held != counters().end() && sorted != counters().end())
             std::printf("  %-72s %6.1f / %.1f  (goal <= 40)\n",
                         "bytes held per row, unsorted / sorted", held->second, sorted->second);
@@ -431,6 +407,7 @@ class LoanRatios : public RatioReporter
 
 int main(int argc, char **argv)
 {
+    freshMemoryForLargeBlocks();
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     benchmark::Initialize(&argc, argv);

@@ -1,10 +1,17 @@
 // The loan window with a schedule of a million payments: computing it and
 // showing it, painting and scrolling the schedule, and sorting it by a
 // click on a heading, each measured against generating the same schedule
-// into its model without any window (the solver benchmark's reference).
+// into its model without any window, and that against the bare arithmetic
+// (the solver benchmark's references). All of them run in this one
+// process, in the same state: the window is open and holds a schedule of
+// a million payments from before the first measurement on. CPU times are
+// those of the whole process, so that painting handed to Qt's worker
+// threads counts too.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
 #include "app/mainapp.h"
+#include "bench/loanreference.h"
+#include "bench/memorystate.h"
 #include "bench/ratioreporter.h"
 #include "loan/cents.h"
 #include "loan/dlg_loan.h"
@@ -19,6 +26,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -32,20 +40,11 @@
 
 namespace {
 
+using namespace LoanReference;
+
 // The solver benchmark's loan: 100,000,000 at 2e-6 a week. In the window
 // that is a compounded annual rate of 0.0104 % with weekly payments; a term
 // of 19,230.7693 years gives 1,000,000 payments.
-constexpr double kAmount = 1e8;
-constexpr double kRate = 2e-6;
-constexpr int kPerYear = 52;
-const CarryDate kStart(2025, 1, 15);
-
-double payFor(qint64 payments)
-{
-    return LoanMoney::roundToCents(
-        LoanSolver::Loan_GetTerm(kAmount, kRate, payments, LoanSolver::kPaymentAtEnd));
-}
-
 QString yearsFor(qint64 payments)
 {
     // A hair over the exact term, so that the count comes out whole.
@@ -73,7 +72,14 @@ void paintSchedule()
     view->viewport()->repaint();
 }
 
-// ---- The reference ------------------------------------------------------------
+// ---- The references -----------------------------------------------------------
+
+void BM_BareLoop(benchmark::State &state)
+{
+    bareLoop(state);
+}
+BENCHMARK(BM_BareLoop)->Arg(360)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 void BM_GenerateModel(benchmark::State &state)
 {
@@ -81,13 +87,16 @@ void BM_GenerateModel(benchmark::State &state)
     const double pay = payFor(payments);
     ScheduleModel model;
     for (auto _ : state) {
+        // As a computation in the window does: the old rows go first.
+        model.clear();
         model.setSchedule(LoanSchedule::generate(pay, payments, kStart, kAmount, kRate, kPerYear));
         benchmark::DoNotOptimize(model.rowCount());
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * payments);
 }
-BENCHMARK(BM_GenerateModel)->Arg(360)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GenerateModel)->Arg(360)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // ---- The window ---------------------------------------------------------------
 
@@ -104,7 +113,8 @@ void BM_WindowComputeAndShow(benchmark::State &state)
         state.SkipWithError("the window did not compute the expected number of payments");
     state.SetItemsProcessed(state.iterations() * payments);
 }
-BENCHMARK(BM_WindowComputeAndShow)->Arg(360)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowComputeAndShow)->Arg(360)->Arg(1000000)->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // One paint of the visible rows: the same for 360 rows and for a million,
 // since only the rows in sight are asked for their texts.
@@ -115,7 +125,8 @@ void BM_PaintSchedule(benchmark::State &state)
     for (auto _ : state)
         paintSchedule();
 }
-BENCHMARK(BM_PaintSchedule)->Arg(360)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintSchedule)->Arg(360)->Arg(1000000)->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
 // Scrolling a page down and painting it, from the middle of a million rows.
 void BM_ScrollPage(benchmark::State &state)
@@ -131,7 +142,8 @@ void BM_ScrollPage(benchmark::State &state)
         paintSchedule();
     }
 }
-BENCHMARK(BM_ScrollPage)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollPage)->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
 // Dragging the scroll bar from one end to the other.
 void BM_ScrollToEnds(benchmark::State &state)
@@ -146,7 +158,8 @@ void BM_ScrollToEnds(benchmark::State &state)
         paintSchedule();
     }
 }
-BENCHMARK(BM_ScrollToEnds)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScrollToEnds)->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 
 // A click on a heading: the sort and the repaint, from payment order.
 void BM_SortByHeading(benchmark::State &state)
@@ -170,7 +183,8 @@ void BM_SortByHeading(benchmark::State &state)
 BENCHMARK(BM_SortByHeading)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {0, 1}})
     ->ArgNames({"column", "descending"})
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
 
 // ---- The ratios -----------------------------------------------------------------
 
@@ -180,6 +194,10 @@ class WindowRatios : public RatioReporter
     {
         ratio("computing and showing 1,000,000 rows / generating the model",
               "BM_WindowComputeAndShow/1000000", "BM_GenerateModel/1000000", 2.0);
+        ratio("computing and showing 1,000,000 rows / bare arithmetic",
+              "BM_WindowComputeAndShow/1000000", "BM_BareLoop/1000000", 0);
+        ratio("generating the model / bare arithmetic, 1,000,000 rows",
+              "BM_GenerateModel/1000000", "BM_BareLoop/1000000", 1.5);
         ratio("computing and showing 360 rows / generating the model",
               "BM_WindowComputeAndShow/360", "BM_GenerateModel/360", 0);
         ratio("painting the schedule, 1,000,000 rows / 360 rows", "BM_PaintSchedule/1000000",
@@ -210,6 +228,7 @@ class WindowRatios : public RatioReporter
 
 int main(int argc, char **argv)
 {
+    freshMemoryForLargeBlocks();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir configHome;
@@ -230,6 +249,11 @@ int main(int argc, char **argv)
         return 1;
     g_window->setContentSize(QSize(Dlg_Loan::kFormWidth, Dlg_Loan::kFormHeight));
     QApplication::processEvents();
+    // Every measurement starts from the same state: the window open with a
+    // schedule of a million payments.
+    typeLoan(1000000);
+    g_window->Compute(false);
+    paintSchedule();
 
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
@@ -238,7 +262,10 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    g_window->close();
-    delete g_window;
+    // The window holds typed, unsaved changes: it goes without the closing
+    // question, which nobody could answer on the offscreen screen.
+    QPointer<Dlg_Loan> window(g_window);
+    window->discard();
+    delete window.data();
     return 0;
 }

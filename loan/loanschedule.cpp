@@ -2,24 +2,15 @@
 
 #include "loan/cents.h"
 
-LoanSchedule LoanSchedule::generate(double instalment, qint64 payments, CarryDate start,
-                                    double amount, double rate, int paymentsPerYear)
+namespace {
+
+// The rows of a schedule, written straight into their columns. The date
+// step is a separate function object so that each kind of period gets a
+// loop of its own without a test per row.
+template<typename NextDay>
+void fillRows(double instalment, size_t count, double amount, double rate, NextDay nextDay,
+              double *principalOut, double *interestOut, double *balanceOut, qint32 *dayOut)
 {
-    LoanSchedule schedule;
-    if (payments < 1 || payments > kMaxRows)
-        return schedule;
-
-    const size_t count = size_t(payments);
-    schedule.m_principal.resize(count);
-    schedule.m_interest.resize(count);
-    schedule.m_balance.resize(count);
-    schedule.m_day.resize(count);
-    double *principalOut = schedule.m_principal.data();
-    double *interestOut = schedule.m_interest.data();
-    double *balanceOut = schedule.m_balance.data();
-    qint32 *dayOut = schedule.m_day.data();
-
-    CarryDate date = start;
     double balance = amount;
     for (size_t k = 0; k < count; ++k) {
         const double before = balance;
@@ -32,31 +23,47 @@ LoanSchedule LoanSchedule::generate(double instalment, qint64 payments, CarryDat
             principal = before;
             balance = 0;
         }
-        advance(date, paymentsPerYear);
-
         principalOut[k] = principal;
         interestOut[k] = interest;
         balanceOut[k] = balance;
-        dayOut[k] = qint32(date.toDate().toJulianDay());
+        dayOut[k] = qint32(nextDay());
     }
-    return schedule;
 }
 
-void LoanSchedule::advance(CarryDate &date, int paymentsPerYear)
+} // namespace
+
+LoanSchedule LoanSchedule::generate(double instalment, qint64 payments, CarryDate start,
+                                    double amount, double rate, int paymentsPerYear)
 {
-    switch (paymentsPerYear) {
-    case 52: date.addDays(7); break;
-    case 26: date.addDays(14); break;
-    case 24: date.addDays(15); break;
-    case 13: date.addDays(28); break;
-    case 12: date.addMonths(1); break;
-    case 6: date.addMonths(2); break;
-    case 4: date.addMonths(3); break;
-    case 3: date.addMonths(4); break;
-    case 2: date.addMonths(6); break;
-    case 1: date.addMonths(12); break;
-    default: break;
+    LoanSchedule schedule;
+    if (payments < 1 || payments > kMaxRows)
+        return schedule;
+
+    const size_t count = size_t(payments);
+    schedule.m_principal.resize(count);
+    schedule.m_interest.resize(count);
+    schedule.m_balance.resize(count);
+    schedule.m_day.resize(count);
+    double *principal = schedule.m_principal.data();
+    double *interest = schedule.m_interest.data();
+    double *balance = schedule.m_balance.data();
+    qint32 *day = schedule.m_day.data();
+
+    const qint64 first = DayNumbers::fromCivil(start.year(), start.month(), start.day());
+    if (const int step = PaymentDates::dayStep(paymentsPerYear)) {
+        qint64 current = first;
+        fillRows(instalment, count, amount, rate, [&current, step] { return current += step; },
+                 principal, interest, balance, day);
+    } else if (PaymentDates::monthStep(paymentsPerYear) != 0) {
+        PaymentDates dates(first, paymentsPerYear);
+        fillRows(instalment, count, amount, rate, [&dates] { return dates.next(); }, principal,
+                 interest, balance, day);
+    } else {
+        const qint64 unmoved = first;
+        fillRows(instalment, count, amount, rate, [unmoved] { return unmoved; }, principal,
+                 interest, balance, day);
     }
+    return schedule;
 }
 
 double LoanSchedule::interestShare(qsizetype row) const

@@ -6,8 +6,11 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QPainter>
 #include <QSizePolicy>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -85,4 +88,41 @@ bool Toolbar_Main::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::ToolTip)
         return true;
     return QToolBar::eventFilter(watched, event);
+}
+
+void Toolbar_Main::paintEvent(QPaintEvent *)
+{
+    guardEntry([this] {
+        // The toolbar's background: a shade lighter at the top than the
+        // window, fading into it, with a light edge at the top and a dark
+        // and a light line at the bottom, as the style draws a document
+        // window's toolbar. Drawn here as rows of plain colour: the style
+        // draws its lines with a pen, and a line this long makes the raster
+        // engine start a pool of threads to share the work, which on the
+        // first paint of the first window costs more than all the rest of
+        // the painting.
+        QPainter painter(this);
+        const QColor base = palette().window().color();
+        const QColor top = base.lighter(104);
+        const int rows = height();
+        const int last = std::max(rows - 1, 1);
+        const auto background = [&](int y) {
+            const auto mix = [y, last](int from, int to) { return from + (to - from) * y / last; };
+            return QColor(mix(top.red(), base.red()), mix(top.green(), base.green()),
+                          mix(top.blue(), base.blue()));
+        };
+        // White or black laid over the background at a given strength.
+        const auto over = [](const QColor &under, int shade, double strength) {
+            const auto channel = [&](int c) { return int(c + (shade - c) * strength + 0.5); };
+            return QColor(channel(under.red()), channel(under.green()), channel(under.blue()));
+        };
+        for (int y = 0; y < rows; ++y) {
+            QColor colour = background(y);
+            if (y == 0 || y == rows - 1)
+                colour = over(colour, 255, 0.35);
+            else if (y == rows - 2)
+                colour = over(colour, 0, 0.235);
+            painter.fillRect(0, y, width(), 1, colour);
+        }
+    });
 }

@@ -5,20 +5,24 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QResource>
 #include <QSvgRenderer>
 
-#include <memory>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
 // Draws an SVG picture at whatever size and scale a widget asks for, with
 // Qt Svg directly: no icon-engine plug-in has to be found and loaded, and
-// the picture is read only when it is first drawn.
+// the picture is read only when it is first drawn. The sizes the first
+// window needs come drawn ahead by the build.
 class SvgPictureEngine : public QIconEngine
 {
 public:
-    explicit SvgPictureEngine(QString path)
-        : m_path(std::move(path))
+    SvgPictureEngine(QString name, QString path)
+        : m_name(std::move(name))
+        , m_path(std::move(path))
     {
     }
 
@@ -45,35 +49,44 @@ public:
         if (found != m_rendered.constEnd())
             return *found;
 
-        QPixmap picture(pixels);
-        picture.fill(Qt::transparent);
-        if (!pixels.isEmpty()) {
-            QPainter painter(&picture);
-            painter.setRenderHint(QPainter::Antialiasing);
-            if (mode == QIcon::Disabled)
-                painter.setOpacity(0.4);
-            renderer().render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
-        }
+        QPixmap picture = drawnAhead(pixels, mode);
+        if (picture.isNull())
+            picture = Pictures::renderSvg(m_path, pixels, mode);
         picture.setDevicePixelRatio(scale);
         m_rendered.insert(key, picture);
         return picture;
     }
 
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine *clone() const override { return new SvgPictureEngine(m_path); }
+    QIconEngine *clone() const override { return new SvgPictureEngine(m_name, m_path); }
     QString key() const override { return QStringLiteral("BrellumSvgPicture"); }
     bool isNull() override { return !QFile::exists(m_path); }
 
 private:
-    QSvgRenderer &renderer()
+    // The picture as the build drew it ahead, when it did at this size.
+    // The faded (disabled) look is drawn from the SVG.
+    QPixmap drawnAhead(const QSize &pixels, QIcon::Mode mode) const
     {
-        if (!m_renderer)
-            m_renderer = std::make_unique<QSvgRenderer>(m_path);
-        return *m_renderer;
+        if (mode == QIcon::Disabled || pixels.width() != pixels.height())
+            return QPixmap();
+        const int side = pixels.width();
+        if (std::find(std::begin(Pictures::kPrerenderedPixels), std::end(Pictures::kPrerenderedPixels), side)
+            == std::end(Pictures::kPrerenderedPixels))
+            return QPixmap();
+        const QResource drawn(QStringLiteral(":/prerendered/%1@%2.rgba").arg(m_name).arg(side));
+        const qint64 bytes = qint64(side) * side * 4;
+        if (!drawn.isValid() || drawn.compressionAlgorithm() != QResource::NoCompression
+            || drawn.size() != bytes)
+            return QPixmap();
+        // The pixels are read where the resources lie; the pixmap takes its
+        // own copy.
+        const QImage pixelsInPlace(drawn.data(), side, side, side * 4,
+                                   QImage::Format_RGBA8888_Premultiplied);
+        return QPixmap::fromImage(pixelsInPlace);
     }
 
+    QString m_name;
     QString m_path;
-    std::unique_ptr<QSvgRenderer> m_renderer;
     QHash<QString, QPixmap> m_rendered;
 };
 
@@ -93,10 +106,25 @@ QIcon icon(const QString &name)
     const QString svg = QStringLiteral(":/icons/") + name + QStringLiteral(".svg");
     const QString png = QStringLiteral(":/icons/") + name + QStringLiteral(".png");
     if (QFile::exists(svg))
-        picture = QIcon(new SvgPictureEngine(svg));
+        picture = QIcon(new SvgPictureEngine(name, svg));
     else if (QFile::exists(png))
         picture = QIcon(png);
     cache->insert(name, picture);
+    return picture;
+}
+
+QPixmap renderSvg(const QString &path, const QSize &pixels, QIcon::Mode mode)
+{
+    QPixmap picture(pixels);
+    picture.fill(Qt::transparent);
+    if (!pixels.isEmpty()) {
+        QSvgRenderer renderer(path);
+        QPainter painter(&picture);
+        painter.setRenderHint(QPainter::Antialiasing);
+        if (mode == QIcon::Disabled)
+            painter.setOpacity(0.4);
+        renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    }
     return picture;
 }
 

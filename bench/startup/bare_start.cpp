@@ -1,7 +1,9 @@
-// The reference: a Qt program that shows one empty main window and ends.
+// The reference: a Qt program that shows one empty main window and ends
+// once it has been painted.
+#include "firstframe.h"
+
 #include <QApplication>
 #include <QMainWindow>
-#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -9,6 +11,5 @@ int main(int argc, char *argv[])
     QMainWindow window;
     window.resize(700, 600);
     window.show();
-    QTimer::singleShot(0, &app, &QApplication::quit);
     return app.exec();
 }

@@ -1,9 +1,9 @@
-// Brellum's own start-up, ended as soon as its first window is shown.
-#include "app/startup.h"
+// Brellum's own start-up, ended once its first window has been painted.
+#include "firstframe.h"
 
-#include <QApplication>
+#include "app/startup.h"
 
 int main(int argc, char *argv[])
 {
-    return runApplication(argc, argv, [] { QApplication::quit(); });
+    return runApplication(argc, argv);
 }

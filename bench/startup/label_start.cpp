@@ -1,10 +1,12 @@
 // A second reference: a Qt window with a menu bar and one line of text, so
-// that fonts are loaded and text is drawn, as in any window that shows words.
+// that fonts are loaded and text is drawn, as in any window that shows
+// words. It ends once it has been painted.
+#include "firstframe.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -14,6 +16,5 @@ int main(int argc, char *argv[])
     window.setCentralWidget(new QLabel(QStringLiteral("Amount:")));
     window.resize(700, 600);
     window.show();
-    QTimer::singleShot(0, &app, &QApplication::quit);
     return app.exec();
 }

@@ -6,10 +6,20 @@
 #include "support/testmain.h"
 
 #include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 // A second start of the program hands its work to the first one.
 class SingleInstanceTest : public QObject
@@ -22,6 +32,8 @@ private slots:
     void secondStartRestoresAMinimisedWindow();
     void nobodyListening();
     void staleSocketIsReplaced();
+    void socketIsItsOwnersAlone();
+    void brokenRequestsAreDropped();
 
 private:
     // Runs the real program as the second start, in its own runtime folder.
@@ -137,6 +149,76 @@ void SingleInstanceTest::staleSocketIsReplaced()
     // While it runs, a second listener on the same name gives way.
     SingleInstance second(name);
     QVERIFY(!second.listen());
+}
+
+void SingleInstanceTest::socketIsItsOwnersAlone()
+{
+    QTemporaryDir runtime;
+    const QString name = runtime.filePath(QStringLiteral("brellum.socket"));
+    {
+        SingleInstance first(name);
+        QVERIFY(first.listen());
+        const QFileInfo socket(name);
+        QVERIFY(socket.exists());
+        QCOMPARE(socket.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                 QFile::Permissions());
+        // Nothing of the making is left beside it.
+        QCOMPARE(QDir(runtime.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList({QStringLiteral("brellum.socket")}));
+    }
+    // Once it has gone, the name is free for the next start.
+    QVERIFY(!QFileInfo::exists(name));
+    SingleInstance next(name);
+    QVERIFY(next.listen());
+}
+
+void SingleInstanceTest::brokenRequestsAreDropped()
+{
+    QTemporaryDir runtime;
+    const QString name = runtime.filePath(QStringLiteral("brellum.socket"));
+    SingleInstance first(name);
+    QVERIFY(first.listen());
+    QSignalSpy opened(&first, &SingleInstance::filesOpened);
+    QSignalSpy reopen(&first, &SingleInstance::reopenRequested);
+
+    const auto send = [&name](const QByteArray &bytes) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray path = QFile::encodeName(name);
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        const bool connected = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+        qsizetype sent = 0;
+        while (connected && sent < bytes.size()) {
+            const ssize_t n = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            sent += n;
+        }
+        ::close(fd);
+        return connected;
+    };
+    // A request cut off before its end, and one far too long, sent from
+    // another thread while this one's event loop lets the instance read.
+    std::atomic<int> connected{0};
+    std::thread sender([&] {
+        connected += send("open\t/tmp/Cut.loan\n");
+        connected += send("open\t/tmp/" + QByteArray(2 << 20, 'x') + ".loan\nend\n");
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (connected < 2 && waited.elapsed() < 10000)
+        QTest::qWait(20);
+    sender.join();
+    QCOMPARE(connected.load(), 2);
+    QTest::qWait(200);
+    QCOMPARE(opened.count(), 0);
+    QCOMPARE(reopen.count(), 0);
+
+    // The instance still takes a proper one.
+    QCOMPARE(runSecondStart(runtime.path(), {}), 0);
+    QTRY_COMPARE(reopen.count(), 1);
+    QCOMPARE(opened.count(), 0);
 }
 
 BRELLUM_TEST(SingleInstanceTest)

@@ -35,6 +35,10 @@ private slots:
     void noRowsOutsideBounds();
     void dateSteps_data();
     void dateSteps();
+    void datesFollowCalendar_data();
+    void datesFollowCalendar();
+    void datesNeverRunBackwards_data();
+    void datesNeverRunBackwards();
     void invariantsOverManyLoans();
 };
 
@@ -121,10 +125,20 @@ void LoanScheduleTest::dateSteps_data()
     QTest::newRow("monthly from the 15th") << QDate(2025, 1, 15) << 12 << 1 << QDate(2025, 2, 15);
     QTest::newRow("monthly from the 15th, a year on")
         << QDate(2025, 1, 15) << 12 << 12 << QDate(2026, 1, 15);
-    // 31 February carries into March and the day stays the 3rd from then on.
-    QTest::newRow("monthly from the 31st") << QDate(2025, 1, 31) << 12 << 1 << QDate(2025, 3, 3);
-    QTest::newRow("monthly from the 31st, then") << QDate(2025, 1, 31) << 12 << 2
-                                                 << QDate(2025, 4, 3);
+    // The start day is the anchor: a month too short for it pays on its
+    // last day, and the next month is back on the anchor.
+    QTest::newRow("monthly from 31 January") << QDate(2025, 1, 31) << 12 << 1 << QDate(2025, 2, 28);
+    QTest::newRow("monthly from 31 January, leap year")
+        << QDate(2024, 1, 31) << 12 << 1 << QDate(2024, 2, 29);
+    QTest::newRow("monthly from 31 January, March") << QDate(2025, 1, 31) << 12 << 2
+                                                    << QDate(2025, 3, 31);
+    QTest::newRow("monthly from 31 January, April") << QDate(2025, 1, 31) << 12 << 3
+                                                    << QDate(2025, 4, 30);
+    QTest::newRow("monthly from the 30th, February") << QDate(2025, 1, 30) << 12 << 1
+                                                     << QDate(2025, 2, 28);
+    QTest::newRow("monthly from the 30th, March") << QDate(2025, 1, 30) << 12 << 2
+                                                  << QDate(2025, 3, 30);
+    QTest::newRow("monthly from 29 February") << QDate(2024, 2, 29) << 12 << 1 << QDate(2024, 3, 29);
     QTest::newRow("weekly") << QDate(2025, 1, 15) << 52 << 1 << QDate(2025, 1, 22);
     QTest::newRow("weekly, over the year") << QDate(2024, 12, 20) << 52 << 2 << QDate(2025, 1, 3);
     QTest::newRow("weekly, 52nd") << QDate(2025, 1, 15) << 52 << 52 << QDate(2026, 1, 14);
@@ -133,10 +147,20 @@ void LoanScheduleTest::dateSteps_data()
     QTest::newRow("four-weekly, 13 cover 364 days") << QDate(2025, 1, 1) << 13 << 13
                                                     << QDate(2025, 12, 31);
     QTest::newRow("two-monthly") << QDate(2025, 1, 15) << 6 << 2 << QDate(2025, 5, 15);
-    QTest::newRow("quarterly over the year") << QDate(2025, 11, 30) << 4 << 1 << QDate(2026, 3, 2);
+    QTest::newRow("two-monthly from 31 December") << QDate(2024, 12, 31) << 6 << 1
+                                                  << QDate(2025, 2, 28);
+    QTest::newRow("two-monthly from 31 December, then") << QDate(2024, 12, 31) << 6 << 2
+                                                        << QDate(2025, 4, 30);
+    QTest::newRow("quarterly over the year") << QDate(2025, 11, 30) << 4 << 1 << QDate(2026, 2, 28);
+    QTest::newRow("quarterly over the year, then") << QDate(2025, 11, 30) << 4 << 2
+                                                   << QDate(2026, 5, 30);
+    QTest::newRow("quarterly from 31 August") << QDate(2025, 8, 31) << 4 << 1 << QDate(2025, 11, 30);
     QTest::newRow("four-monthly") << QDate(2025, 1, 15) << 3 << 3 << QDate(2026, 1, 15);
     QTest::newRow("half-yearly") << QDate(2025, 1, 15) << 2 << 1 << QDate(2025, 7, 15);
-    QTest::newRow("yearly on 29 February") << QDate(2024, 2, 29) << 1 << 1 << QDate(2025, 3, 1);
+    QTest::newRow("half-yearly from 31 August") << QDate(2025, 8, 31) << 2 << 1 << QDate(2026, 2, 28);
+    QTest::newRow("yearly on 29 February") << QDate(2024, 2, 29) << 1 << 1 << QDate(2025, 2, 28);
+    QTest::newRow("yearly on 29 February, next leap year")
+        << QDate(2024, 2, 29) << 1 << 4 << QDate(2028, 2, 29);
     QTest::newRow("unknown period: no step") << QDate(2025, 1, 15) << 7 << 5 << QDate(2025, 1, 15);
 }
 
@@ -149,6 +173,87 @@ void LoanScheduleTest::dateSteps()
 
     const LoanSchedule s = LoanSchedule::generate(100, 60, CarryDate(start), 5000, 0.001, perYear);
     QCOMPARE(s.date(payment - 1), expected);
+}
+
+namespace {
+
+// Every number of payments a year the window offers, and one it does not.
+const int kPeriods[] = {52, 26, 24, 13, 12, 6, 4, 3, 2, 1, 7};
+
+// The date of payment `k` (from 1) as QDate steps it: whole days added to
+// the start, or whole months added to the start (QDate keeps the day and
+// falls back to the month's last day where it is missing).
+QDate calendarDate(QDate start, int perYear, qint64 k)
+{
+    if (const int days = PaymentDates::dayStep(perYear))
+        return start.addDays(k * days);
+    if (const int months = PaymentDates::monthStep(perYear))
+        return start.addMonths(int(k * months));
+    return start;
+}
+
+} // namespace
+
+void LoanScheduleTest::datesFollowCalendar_data()
+{
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("perYear");
+    for (const int year : {2024, 2025}) {
+        for (const int perYear : kPeriods)
+            QTest::addRow("%d, %d a year", year, perYear) << year << perYear;
+    }
+}
+
+void LoanScheduleTest::datesFollowCalendar()
+{
+    // Every start day of the year, and enough payments that the yearly ones
+    // pass the century years 2100 (no leap day) and 2400 (a leap day).
+    QFETCH(int, year);
+    QFETCH(int, perYear);
+    constexpr qint64 kRows = 410;
+    for (QDate start(year, 1, 1); start.year() == year; start = start.addDays(1)) {
+        const LoanSchedule s = LoanSchedule::generate(100, kRows, CarryDate(start), 50000, 0.001, perYear);
+        QCOMPARE(s.size(), qsizetype(kRows));
+        for (qsizetype k = 0; k < s.size(); ++k) {
+            const QDate expected = calendarDate(start, perYear, k + 1);
+            if (s.julianDay(k) != expected.toJulianDay()) {
+                QFAIL(qPrintable(QStringLiteral("from %1, payment %2: %3, expected %4")
+                                     .arg(start.toString(Qt::ISODate))
+                                     .arg(k + 1)
+                                     .arg(s.date(k).toString(Qt::ISODate), expected.toString(Qt::ISODate))));
+            }
+        }
+    }
+}
+
+void LoanScheduleTest::datesNeverRunBackwards_data()
+{
+    QTest::addColumn<int>("perYear");
+    for (const int perYear : kPeriods) {
+        if (perYear != 7)
+            QTest::addRow("%d a year", perYear) << perYear;
+    }
+}
+
+void LoanScheduleTest::datesNeverRunBackwards()
+{
+    // The longest schedule there is, from the latest start date that can be
+    // typed: its dates go on past the year 9999, always forward.
+    QFETCH(int, perYear);
+    const QDate start(9999, 12, 31);
+    const LoanSchedule s = LoanSchedule::generate(100, LoanSchedule::kMaxRows, CarryDate(start),
+                                                  1e8, 1e-7, perYear);
+    QCOMPARE(s.size(), qsizetype(LoanSchedule::kMaxRows));
+    QVERIFY(s.julianDay(0) > start.toJulianDay());
+    for (qsizetype k = 1; k < s.size(); ++k) {
+        if (s.julianDay(k) <= s.julianDay(k - 1))
+            QFAIL(qPrintable(QStringLiteral("payment %1 on %2 after %3").arg(k + 1).arg(
+                s.date(k).toString(Qt::ISODate), s.date(k - 1).toString(Qt::ISODate))));
+    }
+    const qsizetype last = s.size() - 1;
+    QVERIFY(s.date(last) > s.date(last - 1));
+    QCOMPARE(s.date(last), calendarDate(start, perYear, LoanSchedule::kMaxRows));
+    QCOMPARE(s.date(last - 1), calendarDate(start, perYear, LoanSchedule::kMaxRows - 1));
 }
 
 void LoanScheduleTest::invariantsOverManyLoans()

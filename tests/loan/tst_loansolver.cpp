@@ -354,6 +354,19 @@ void LoanSolverTest::startDateCarries()
 
     in.startDay = std::numeric_limits<qint64>::max(); // a damaged document
     QVERIFY(compute(in).start.isValid());
+
+    // The latest start that can be typed, and a long loan: its payments
+    // run on into the years after 9999 instead of being refused.
+    in.startDay = 31;
+    in.startMonth = 12;
+    in.startYear = 9999;
+    in.years = 100;
+    const LoanSolution late = compute(in);
+    QCOMPARE(late.outcome, Outcome::Solved);
+    QCOMPARE(late.schedule.size(), qsizetype(1200));
+    QCOMPARE(late.schedule.date(0), QDate(10000, 1, 31));
+    QCOMPARE(late.schedule.date(1), QDate(10000, 2, 29));
+    QCOMPARE(late.schedule.date(1199), QDate(10099, 12, 31));
 }
 
 void LoanSolverTest::countFormulaWithoutRealValue()

@@ -12,6 +12,9 @@ private slots:
     void construct();
     void steps_data();
     void steps();
+    void dayNumbersMatchQDate();
+    void dayNumbersFarAhead_data();
+    void dayNumbersFarAhead();
 };
 
 void CarryDateTest::construct_data()
@@ -75,6 +78,41 @@ void CarryDateTest::steps()
             date.addMonths(months);
     }
     QCOMPARE(date.toDate(), expected);
+}
+
+void CarryDateTest::dayNumbersMatchQDate()
+{
+    // Every day from 1 January of the year 1 to the year 12000, both ways.
+    const qint64 first = QDate(1, 1, 1).toJulianDay();
+    const qint64 last = QDate(12000, 12, 31).toJulianDay();
+    for (qint64 n = first; n <= last; ++n) {
+        const QDate date = QDate::fromJulianDay(n);
+        const DayNumbers::Civil civil = DayNumbers::toCivil(n);
+        if (civil.year != date.year() || civil.month != date.month() || civil.day != date.day()
+            || DayNumbers::fromCivil(date.year(), date.month(), date.day()) != n
+            || DayNumbers::daysInMonth(date.year(), date.month()) != date.daysInMonth()) {
+            QFAIL(qPrintable(QStringLiteral("day %1 (%2)").arg(n).arg(date.toString(Qt::ISODate))));
+        }
+    }
+}
+
+void CarryDateTest::dayNumbersFarAhead_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::newRow("1 January 1970") << QDate(1970, 1, 1);
+    QTest::newRow("31 December 9999") << QDate(9999, 12, 31);
+    QTest::newRow("1 January 10000") << QDate(10000, 1, 1);
+    QTest::newRow("29 February 10400") << QDate(10400, 2, 29);
+    QTest::newRow("28 February 1000000") << QDate(1000000, 2, 28);
+    QTest::newRow("31 December 1009999") << QDate(1009999, 12, 31);
+}
+
+void CarryDateTest::dayNumbersFarAhead()
+{
+    QFETCH(QDate, date);
+    QCOMPARE(DayNumbers::fromCivil(date.year(), date.month(), date.day()), date.toJulianDay());
+    const DayNumbers::Civil civil = DayNumbers::toCivil(date.toJulianDay());
+    QCOMPARE(QDate(int(civil.year), civil.month, civil.day), date);
 }
 
 BRELLUM_TEST(CarryDateTest)
