@@ -10,16 +10,6 @@ namespace PrefsValues {
 
 namespace {
 
-// TAB, CR and LF would cut the value's line in the preferences file.
-QString withoutLineBreaks(const QString &text)
-{
-    QString result = text;
-    result.remove(QLatin1Char('\t'));
-    result.remove(QLatin1Char('\r'));
-    result.remove(QLatin1Char('\n'));
-    return result;
-}
-
 bool isSeparator(const QList<LoanPopups::Row> &rows, int row)
 {
     return row >= 0 && row < rows.size() && rows.at(row).separator;
@@ -31,7 +21,7 @@ QString symbolOf(const QString &text)
 {
     // Held to what the preferences file keeps, so that the preview and the
     // loan windows show now what they will show after the next start.
-    return PreferencesFormat::currencySymbol(withoutLineBreaks(text).trimmed());
+    return PreferencesFormat::currencySymbol(PreferencesFormat::singleLine(text).trimmed());
 }
 
 qint64 decimalsOf(const QString &text)
@@ -82,7 +72,7 @@ QString decimalsTextFor(qint64 stored)
 
 QString symbolTextFor(const QString &stored)
 {
-    return withoutLineBreaks(stored);
+    return PreferencesFormat::singleLine(stored);
 }
 
 bool isPeriodSeparator(int row)
