@@ -91,6 +91,9 @@ public:
 
     // Preferences file and folders.
     void Prefs_Load();
+    // Every stored preference back to its default (the review state and
+    // the Recent Documents list are not settings and stay).
+    void Prefs_SetDefaults();
     void Prefs_Save();
     void Prefs_CreateFolders();
     void Prefs_CopyOldFiles();

@@ -107,18 +107,9 @@ void Main::Prefs_Load()
 {
     catchUnexpected(QStringLiteral("[Prefs_Load]"), ExceptionReport::LineBreak, [this] {
         // The defaults come first, so that a missing folder still leaves a
-        // usable set of preferences for the run.
-        Prefs_FileVersion = kCurrentFileVersion;
-        Prefs_CheckForUpdatesAtLaunch = -1;
-        Prefs_LastUpdateCheckDate = 0;
-        Prefs_Numbers_UseThousandsSeparator = 1;
-        Prefs_Numbers_DisplayDecimalPlaces = 2;
-        Prefs_Numbers_DisplayCurrencySymbol = 0;
-        Prefs_Numbers_CurrencySymbol.clear();
-        Prefs_Numbers_SymbolPosition = 0;
-        Prefs_DefaultPeriod = 2;
-        Prefs_DefaultInterestType = 0;
-        Prefs_DefaultCompounding = 3;
+        // usable set of preferences for the run, and a second load (after
+        // the file was deleted) keeps nothing of the first.
+        Prefs_SetDefaults();
         qint64 fileVersion = 0;
 
         const QString path = preferencesFilePath();

@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -169,4 +171,18 @@ bool QtInteraction::printDialog(QWidget *parent, Printer &printer)
         return false;
     QPrintDialog dialog(qtPrinter, parent);
     return dialog.exec() == QDialog::Accepted;
+}
+
+int QtInteraction::popUpMenu(const QList<PopUpMenuEntry> &entries)
+{
+    QMenu menu;
+    QList<QAction *> items;
+    for (const PopUpMenuEntry &entry : entries) {
+        if (entry.text == QLatin1String("-"))
+            items.append(menu.addSeparator());
+        else
+            items.append(menu.addAction(entry.icon, entry.text));
+    }
+    const QAction *chosen = menu.exec(QCursor::pos());
+    return chosen ? int(items.indexOf(const_cast<QAction *>(chosen))) : -1;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIcon>
+#include <QList>
 #include <QString>
 #include <QUrl>
 
@@ -24,6 +26,13 @@ struct AlertSpec
     // over it and is modal to it alone, so the user sees which window it
     // asks about; with none it is application-modal.
     QWidget *window = nullptr;
+};
+
+// One entry of a pop-up menu; the text "-" makes a separator.
+struct PopUpMenuEntry
+{
+    QString text;
+    QIcon icon;
 };
 
 // The one seam through which the program talks to the user modally and hands
@@ -69,6 +78,9 @@ public:
     // The print dialog for `printer`; true when the user chose to print
     // (the printer then holds the choices), false on cancel.
     virtual bool printDialog(QWidget *parent, Printer &printer) = 0;
+    // Pops up a menu of `entries` at the mouse pointer and waits. Answers
+    // the index of the entry chosen, or -1 when the menu was dismissed.
+    virtual int popUpMenu(const QList<PopUpMenuEntry> &entries) = 0;
 };
 
 // The seam in use: the Qt one unless a test installed another.
@@ -95,4 +107,5 @@ public:
     bool pageSetup(QWidget *parent, QString &setupText) override;
     int runDialog(QDialog &dialog) override;
     bool printDialog(QWidget *parent, Printer &printer) override;
+    int popUpMenu(const QList<PopUpMenuEntry> &entries) override;
 };

@@ -293,9 +293,7 @@ void cVersionChecker::versionReply(const QByteArray &body)
 
 void cVersionChecker::showWhatsNew(const QString &offeredVersion)
 {
-    auto *window = new Dlg_VersionHistory(kStandardButtons::kWhatsNewBtn(), mSKU,
-                                          UpdateReplies::versionText(m_running), offeredVersion);
-    window->Show();
+    ShowWhatsNew(mSKU, UpdateReplies::versionText(m_running), offeredVersion);
 }
 
 void cVersionChecker::locationReply(const QByteArray &body)
@@ -459,4 +457,10 @@ void cVersionChecker::failDisk()
                                    GenericErrors::kGenericError_CreatingFileShort(), explanation,
                                    kStandardButtons::kOkBtn(), QString(), QString(), false, false, nullptr, true);
     end();
+}
+
+void cVersionChecker::ShowWhatsNew(const QString &sku, const QString &runningVersion, const QString &offeredVersion)
+{
+    auto *window = new Dlg_VersionHistory(kStandardButtons::kWhatsNewBtn(), sku, runningVersion, offeredVersion);
+    window->ShowModal();
 }

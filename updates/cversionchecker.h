@@ -37,6 +37,11 @@ public:
     // the texts, and returns at once.
     void Check(const QString &sku, const QString &applicationName, bool manual);
 
+    // "What's new?" of an offer: the version history of product `sku` from
+    // the running version to the offered one, in a new window; returns
+    // once the user has closed it.
+    static void ShowWhatsNew(const QString &sku, const QString &runningVersion, const QString &offeredVersion);
+
     // Whether a text is a download or redirect address the check may use:
     // an absolute https address.
     static bool isValidURL(const QString &text);

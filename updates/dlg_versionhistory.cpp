@@ -1,18 +1,18 @@
 #include "updates/dlg_versionhistory.h"
 
+#include "updates/infowindows.h"
+
 Dlg_VersionHistory::Dlg_VersionHistory(const QString &title, const QString &sku, const QString &fromVersion,
                                        const QString &toVersion)
-    : m_sku(sku)
-    , m_from(fromVersion)
-    , m_to(toVersion)
+    : WebPageWindow(title)
 {
     setObjectName(QStringLiteral("Dlg_VersionHistory"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(title);
+    mSKU = sku;
+    mFromVersion = fromVersion;
+    mToVersion = toVersion;
 }
 
-void Dlg_VersionHistory::Show()
+QUrl Dlg_VersionHistory::pageAddress() const
 {
-    // The page view arrives later; until then the window is not shown.
-    deleteLater();
+    return InfoWindows::versionHistoryAddress(mSKU, mFromVersion, mToVersion);
 }

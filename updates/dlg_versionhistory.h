@@ -1,25 +1,19 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include "updates/webpagewindow.h"
 
-// A window showing the maker's version history of a product.
-class Dlg_VersionHistory : public QWidget
+// The version history of a product between two versions, as the web
+// service's page shows it (Help > What's New, and "What's new?" when an
+// update is offered).
+class Dlg_VersionHistory : public WebPageWindow
 {
     Q_OBJECT
 
 public:
+    // A new window: `title`, the product `sku` and the range of versions
+    // (an empty from-version leaves the start to the service).
     Dlg_VersionHistory(const QString &title, const QString &sku, const QString &fromVersion,
                        const QString &toVersion);
 
-    void Show();
-
-    QString sku() const { return m_sku; }
-    QString fromVersion() const { return m_from; }
-    QString toVersion() const { return m_to; }
-
-private:
-    QString m_sku;
-    QString m_from;
-    QString m_to;
+    QUrl pageAddress() const override;
 };

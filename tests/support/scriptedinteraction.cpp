@@ -127,3 +127,15 @@ bool ScriptedInteraction::printDialog(QWidget *, Printer &printer)
     }
     return answer.toBool();
 }
+
+int ScriptedInteraction::popUpMenu(const QList<PopUpMenuEntry> &entries)
+{
+    QStringList texts;
+    for (const PopUpMenuEntry &entry : entries)
+        texts.append(entry.text);
+    m_calls.append({QStringLiteral("popUpMenu"), texts, {}});
+    const QVariant answer = next(-1);
+    if (answer.typeId() == QMetaType::QString)
+        return int(texts.indexOf(answer.toString()));
+    return answer.toInt();
+}

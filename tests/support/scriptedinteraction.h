@@ -25,6 +25,8 @@
 // the next queued dialog script (answerDialog()), which works its controls
 // as a user would, and answers the dialog's result; with no script queued
 // the dialog is rejected, as Escape would.
+// popUpMenu() takes the next queued int (the index chosen) or string (the
+// entry with that text); the default dismisses the menu (-1).
 class ScriptedInteraction : public Interaction
 {
 public:
@@ -69,6 +71,8 @@ public:
     // Records the dialog's object name and window title.
     int runDialog(QDialog &dialog) override;
     bool printDialog(QWidget *parent, Printer &printer) override;
+    // Records the entries' texts ("-" for a separator).
+    int popUpMenu(const QList<PopUpMenuEntry> &entries) override;
 
 private:
     QVariant next(const QVariant &fallback);

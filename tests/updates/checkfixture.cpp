@@ -70,10 +70,10 @@ VersionHistoryWatcher::~VersionHistoryWatcher()
 
 bool VersionHistoryWatcher::eventFilter(QObject *watched, QEvent *event)
 {
-    // The window takes its title as it is made.
-    if (event->type() == QEvent::WindowTitleChange) {
+    // Each window is a new one, shown once.
+    if (event->type() == QEvent::Show) {
         if (auto *window = qobject_cast<Dlg_VersionHistory *>(watched))
-            opened.append({window->windowTitle(), window->sku(), window->fromVersion(), window->toVersion()});
+            opened.append({window->windowTitle(), window->mSKU, window->mFromVersion, window->mToVersion});
     }
     return false;
 }

@@ -342,6 +342,7 @@ void VersionCheckerTest::newerVersionNotYet()
 
 void VersionCheckerTest::whatsNewThenAskedAgain()
 {
+    AppFixture app; // the history window shows the program's version
     CheckFixture f;
     QVERIFY2(f.fake.isRunning(), qPrintable(f.fake.errorString()));
     f.fake.setReply(kVersionPath, FakeReply().body("2.10.0"));
