@@ -7,8 +7,10 @@
 #include "app/mainapp.h"
 #include "platform/anchors.h"
 #include "platform/exceptions.h"
+#include "platform/htmlview.h"
 #include "platform/interaction.h"
 #include "platform/screens.h"
+#include "platform/webservice.h"
 #include "platform/windowplacement.h"
 #include "support/dlg_newticket.h"
 #include "support/knowledgebase.h"
@@ -184,7 +186,8 @@ void Dlg_Tickets::CreateControls()
     placeContactButton();
 
     // The article view; it shows nothing until the first article comes.
-    m_view = new QWidget(m_viewPane);
+    // Articles are pages of the web service and browse as safely as any.
+    m_view = new HtmlView(m_viewPane);
     m_view->setObjectName(QStringLiteral("HTMLViewer_Ticket"));
     m_viewPane->anchor(m_view, QRect(20, kViewGap, kWidth - 40, viewPaneHeight - kViewGap),
                        LockLeft | LockTop | LockRight | LockBottom);
@@ -288,7 +291,10 @@ void Dlg_Tickets::KnowledgeBase_Entry_Failed()
 
 void Dlg_Tickets::showPage(const QString &html)
 {
-    Q_UNUSED(html);
+    // Shown as it came, with the service's address as its base: its
+    // relative pictures and links point at the service, and nothing is
+    // written to a file to show it.
+    m_view->loadHtml(html, WebService::url(QStringLiteral("/")));
 }
 
 void Dlg_Tickets::showUnreachable()

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class AnchoredArea;
+class HtmlView;
 class KnowledgeBaseList;
 class KnowledgeBaseModel;
 class QProgressBar;
@@ -36,7 +37,7 @@ public:
     QProgressBar *Progress_Bar() const { return m_progress; }
     QSplitter *Window_Splitter() const { return m_splitter; }
     QPushButton *PB_Contact() const { return m_contact; }
-    QWidget *HTMLViewer_Ticket() const { return m_view; }
+    HtmlView *HTMLViewer_Ticket() const { return m_view; }
     KnowledgeBaseList *LB_KnowledgeBase() const { return m_list; }
     KnowledgeBaseModel *articles() const { return m_articles; }
 
@@ -98,7 +99,7 @@ private:
     AnchoredArea *m_listPane = nullptr;
     AnchoredArea *m_viewPane = nullptr;
     QPushButton *m_contact = nullptr;
-    QWidget *m_view = nullptr;
+    HtmlView *m_view = nullptr;
     KnowledgeBaseList *m_list = nullptr;
     KnowledgeBaseModel *m_articles = nullptr;
 };

@@ -18,6 +18,7 @@
 #include "platform/poweractivity.h"
 #include "preferences/dlg_prefs.h"
 #include "support/dlg_tickets.h"
+#include "support/fakehtmlengine.h"
 #include "support/fakeservice.h"
 #include "support/testmain.h"
 
@@ -375,6 +376,7 @@ void LoanWindowComputeTest::toolbarDispatchesByName()
     // service (the local fake here) for its articles. The loan stays.
     FakeService fake;
     QVERIFY2(fake.isRunning(), qPrintable(fake.errorString()));
+    FakeHtmlEngine engine;
     fixture.seam().clear();
     for (QAction *item : {toolbar->ExportButton(), toolbar->PrintButton(), toolbar->HelpButton()})
         WindowFixture::press(w, item);

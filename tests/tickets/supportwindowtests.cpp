@@ -4,6 +4,7 @@
 #include "support/dlg_tickets.h"
 #include "support/knowledgebaselist.h"
 #include "support/knowledgebasemodel.h"
+#include "support/fakehtmlengine.h"
 
 #include <QApplication>
 #include <QFile>
@@ -66,10 +67,10 @@ void clickRow(Dlg_Tickets *window, int row)
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
 }
 
-QString pageShown(const Dlg_Tickets *window)
+QString pageShown(const FakeHtmlEngine &engine)
 {
-    Q_UNUSED(window);
-    return {};
+    const QList<FakeHtmlEngine::Load> loads = engine.loads();
+    return loads.isEmpty() ? QString() : loads.last().html;
 }
 
 QString storedValue(const QString &preferencesFile, const char *key)

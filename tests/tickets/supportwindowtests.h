@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class Dlg_Tickets;
+class FakeHtmlEngine;
 class QWidget;
 
 // Helpers the support-window and ticket-sheet tests share.
@@ -27,8 +28,8 @@ bool titleIsBold(const Dlg_Tickets *window, int row);
 // A click on the row's title, as the user chooses an article.
 void clickRow(Dlg_Tickets *window, int row);
 
-// What the article view shows, as its page's text.
-QString pageShown(const Dlg_Tickets *window);
+// The HTML the article view was given last; empty when none.
+QString pageShown(const FakeHtmlEngine &engine);
 
 // The value of "\<key>=" in a preferences file; a null text when missing.
 QString storedValue(const QString &preferencesFile, const char *key);

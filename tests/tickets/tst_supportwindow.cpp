@@ -2,11 +2,13 @@
 #include "loan/dlg_loan.h"
 #include "menus/toolbar_main.h"
 #include "platform/anchors.h"
+#include "platform/htmlview.h"
 #include "platform/screens.h"
 #include "platform/webservice.h"
 #include "support/appfixture.h"
 #include "support/dlg_newticket.h"
 #include "support/dlg_tickets.h"
+#include "support/fakehtmlengine.h"
 #include "support/fakeservice.h"
 #include "support/knowledgebaselist.h"
 #include "support/knowledgebasemodel.h"
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<AppFixture> m_fixture;
     std::unique_ptr<ScriptedInteraction> m_seam;
     std::unique_ptr<FakeService> m_fake;
+    std::unique_ptr<FakeHtmlEngine> m_engine;
 };
 
 void SupportWindowTest::init()
@@ -65,6 +68,7 @@ void SupportWindowTest::init()
     m_seam = std::make_unique<ScriptedInteraction>();
     m_fake = std::make_unique<FakeService>();
     QVERIFY2(m_fake->isRunning(), qPrintable(m_fake->errorString()));
+    m_engine = std::make_unique<FakeHtmlEngine>();
     m_fixture->open();
     Screens::setOverride(QList<ScreenRecord>{{QRect(0, 0, 1920, 1080), QRect(0, 30, 1920, 1050)}});
 }
@@ -74,6 +78,7 @@ void SupportWindowTest::cleanup()
     closeSupportWindows();
     Screens::setOverride(std::nullopt);
     Dlg_Tickets::RequestTimeoutMs = 60000;
+    m_engine.reset();
     m_fake.reset();
     m_seam.reset();
     m_fixture.reset();
@@ -179,8 +184,8 @@ void SupportWindowTest::failedList()
     QVERIFY(window->Progress_Bar()->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(window->Progress_Bar()->isHidden(), 10000);
     QCOMPARE(window->LB_KnowledgeBase()->model()->rowCount(), 0);
-    QVERIFY2(pageShown(window).contains(QStringLiteral("The knowledge base cannot be reached.")),
-             qPrintable(pageShown(window)));
+    QVERIFY2(pageShown(*m_engine).contains(QStringLiteral("The knowledge base cannot be reached.")),
+             qPrintable(pageShown(*m_engine)));
     QVERIFY(m_seam->calls().isEmpty());
     WebService::setHost(m_fake->host());
 }
@@ -209,11 +214,17 @@ void SupportWindowTest::selectingAnArticle()
     QCOMPARE(requests.at(1).query, QStringLiteral("id=42"));
 
     QTRY_VERIFY_WITH_TIMEOUT(window->Progress_Bar()->isHidden(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(pageShown(window).contains(QStringLiteral("séparateur décimal")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pageShown(*m_engine).contains(QStringLiteral("séparateur décimal")), 10000);
+    // Given to the view as HTML with the service's https address as its
+    // base: no file is written to show it.
+    const FakeHtmlEngine::Load shown = m_engine->loads().last();
+    QVERIFY(shown.isHtml);
+    QCOMPARE(shown.url, QUrl(QStringLiteral("https://") + m_fake->host() + QStringLiteral("/")));
+    QCOMPARE(m_engine->loads().size(), 1);
     // Long after article 17 would have come, 42 still shows.
     QTest::qWait(1800);
-    QVERIFY2(pageShown(window).contains(QStringLiteral("séparateur décimal")), qPrintable(pageShown(window)));
-    QVERIFY(!pageShown(window).contains(QStringLiteral("Installing Brellum")));
+    QVERIFY2(pageShown(*m_engine).contains(QStringLiteral("séparateur décimal")), qPrintable(pageShown(*m_engine)));
+    QVERIFY(!pageShown(*m_engine).contains(QStringLiteral("Installing Brellum")));
     QVERIFY(window->Progress_Bar()->isHidden());
 
     // The row already chosen, clicked again: nothing is asked.
@@ -224,10 +235,10 @@ void SupportWindowTest::selectingAnArticle()
     // Chosen again after another row: asked again, still plain.
     m_fake->clearReplies();
     clickRow(window, 4);
-    QTRY_VERIFY_WITH_TIMEOUT(pageShown(window).contains(QStringLiteral("amortización")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pageShown(*m_engine).contains(QStringLiteral("amortización")), 10000);
     clickRow(window, 0);
     QVERIFY(!titleIsBold(window, 0));
-    QTRY_VERIFY_WITH_TIMEOUT(pageShown(window).contains(QStringLiteral("Installing Brellum on Linux")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pageShown(*m_engine).contains(QStringLiteral("Installing Brellum on Linux")), 10000);
     QCOMPARE(m_fake->requests(kKnowledgeBasePath).size(), 4);
     QVERIFY(m_seam->calls().isEmpty());
 }
@@ -244,7 +255,7 @@ void SupportWindowTest::clearingTheSelection()
     window->LB_KnowledgeBase()->clearSelection();
     QCOMPARE(m_seam->kinds(), QStringList({"beep"}));
     QVERIFY(window->Progress_Bar()->isHidden());
-    QTRY_VERIFY_WITH_TIMEOUT(pageShown(window).contains(QStringLiteral("compounded")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pageShown(*m_engine).contains(QStringLiteral("compounded")), 10000);
 }
 
 void SupportWindowTest::failedArticle()
@@ -256,7 +267,7 @@ void SupportWindowTest::failedArticle()
     clickRow(window, 3);
     QVERIFY(window->Progress_Bar()->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(window->Progress_Bar()->isHidden(), 10000);
-    QVERIFY(pageShown(window).contains(QStringLiteral("The knowledge base cannot be reached.")));
+    QVERIFY(pageShown(*m_engine).contains(QStringLiteral("The knowledge base cannot be reached.")));
     QVERIFY(!titleIsBold(window, 3));
 }
 

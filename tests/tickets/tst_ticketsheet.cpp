@@ -2,6 +2,7 @@
 #include "support/appfixture.h"
 #include "support/dlg_newticket.h"
 #include "support/dlg_tickets.h"
+#include "support/fakehtmlengine.h"
 #include "support/fakeservice.h"
 #include "support/scriptedinteraction.h"
 #include "support/testmain.h"
@@ -107,6 +108,7 @@ private:
     std::unique_ptr<AppFixture> m_fixture;
     std::unique_ptr<ScriptedInteraction> m_seam;
     std::unique_ptr<FakeService> m_fake;
+    std::unique_ptr<FakeHtmlEngine> m_engine;
 };
 
 void TicketSheetTest::init()
@@ -115,6 +117,7 @@ void TicketSheetTest::init()
     m_seam = std::make_unique<ScriptedInteraction>();
     m_fake = std::make_unique<FakeService>();
     QVERIFY2(m_fake->isRunning(), qPrintable(m_fake->errorString()));
+    m_engine = std::make_unique<FakeHtmlEngine>();
     m_fixture->open();
 }
 
@@ -122,6 +125,7 @@ void TicketSheetTest::cleanup()
 {
     closeSupportWindows();
     Dlg_NewTicket::SubmitTimeoutMs = 10000;
+    m_engine.reset();
     m_fake.reset();
     m_seam.reset();
     m_fixture.reset();
