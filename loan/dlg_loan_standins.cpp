@@ -7,11 +7,6 @@
 #include "support/dlg_tickets.h"
 #include "support/moreview.h"
 
-QWidget *Dlg_Loan::supportWindow() const
-{
-    return Dlg_Tickets::existing();
-}
-
 void Dlg_Loan::showSupportWindow()
 {
     Main *app = App();

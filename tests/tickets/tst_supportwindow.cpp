@@ -426,6 +426,17 @@ void SupportWindowTest::helpButton()
     QCOMPARE(Dlg_Tickets::existing(), window);
     QCOMPARE(window->geometry(), QRect(800, 350, 600, 600));
 
+    // Centred over a loan window at the screen's top, it would stand above
+    // the screen: its whole frame, title bar included, is kept on it.
+    app.Prefs_KnowledgeBaseWindow_Left = 0;
+    Dlg_Loan *high = openLoan(QRect(500, 0, 800, 301));
+    high->setGeometry(500, 0, 800, 301);
+    pressHelp(high);
+    QCOMPARE(Dlg_Tickets::existing(), window);
+    QCOMPARE(window->geometry().left(), 600);
+    QTRY_VERIFY(window->frameGeometry().top() >= 30);
+    QVERIFY(window->geometry().top() < 100);
+
     // Closed where the user left it, it opens there next time.
     window->setGeometry(900, 120, 700, 650);
     QTRY_COMPARE(window->geometry(), QRect(900, 120, 700, 650));
