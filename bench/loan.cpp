@@ -7,6 +7,7 @@
 
 #include "bench/loanreference.h"
 #include "bench/memorystate.h"
+#include "bench/processmemory.h"
 #include "bench/ratioreporter.h"
 #include "loan/cents.h"
 #include "loan/loanschedule.h"
@@ -188,39 +189,6 @@ BENCHMARK(BM_FormatCell)
 
 // ---- Exporting the schedule ------------------------------------------------
 
-// A memory-backed folder when there is one, so that the disk's own speed
-// does not stand in for the program's work.
-QString exportFolder()
-{
-    const QString shm = QStringLiteral("/dev/shm");
-    return QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
-}
-
-// The process's resident memory ("VmRSS:") or its peak ("VmHWM:") in KiB.
-long statusKiB(const char *key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == key) {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-    }
-    return -1;
-}
-
-// Starts the peak over from the memory in use now; false where the kernel
-// does not allow it.
-bool resetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return bool(clear);
-}
-
 enum ExportKind { Text, Spreadsheet, Html };
 
 bool exportTo(const QString &path, ExportKind kind, const ScheduleModel &model)
@@ -243,7 +211,7 @@ void BM_Export(benchmark::State &state)
 {
     const auto kind = ExportKind(state.range(0));
     const ScheduleModel &model = formattingModel();
-    const QString path = QDir(exportFolder()).filePath(
+    const QString path = QDir(memoryBackedFolder()).filePath(
         QStringLiteral("brellum-bench-export-%1").arg(::getpid()));
 
     // The peak memory an export adds, taken on a first run outside the
@@ -291,7 +259,7 @@ void BM_ExportBesideFormatting(benchmark::State &state)
 {
     const auto kind = ExportKind(state.range(0));
     const ScheduleModel &model = formattingModel();
-    const QString path = QDir(exportFolder()).filePath(
+    const QString path = QDir(memoryBackedFolder()).filePath(
         QStringLiteral("brellum-bench-pair-%1").arg(::getpid()));
     if (!exportTo(path, kind, model)) {
         state.SkipWithError("the export file could not be written");

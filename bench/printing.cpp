@@ -4,6 +4,7 @@
 // schedule, and the memory only by what the PDF writer keeps per page.
 // Runs on the offscreen platform unless QT_QPA_PLATFORM says otherwise.
 
+#include "bench/processmemory.h"
 #include "bench/ratioreporter.h"
 #include "loan/cents.h"
 #include "loan/loanschedule.h"
@@ -50,34 +51,6 @@ ScheduleModel *scheduleOf(qint64 rows)
     for (int c = 0; c < ScheduleModel::ColumnCount; ++c)
         model->setHeaderData(c, Qt::Horizontal, headings[c]);
     return model;
-}
-
-QString outputFolder()
-{
-    const QString shm = QStringLiteral("/dev/shm");
-    return QFileInfo(shm).isDir() && QFileInfo(shm).isWritable() ? shm : QDir::tempPath();
-}
-
-long statusKiB(const char *key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string word;
-    while (status >> word) {
-        if (word == key) {
-            long kib = 0;
-            status >> kib;
-            return kib;
-        }
-    }
-    return -1;
-}
-
-bool resetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.flush();
-    return bool(clear);
 }
 
 // Passes every call on to the printer's graphics and counts the pages.
@@ -136,7 +109,7 @@ void BM_PrintSchedule(benchmark::State &state)
 {
     const qint64 rows = state.range(0);
     std::unique_ptr<ScheduleModel> model(scheduleOf(rows));
-    const QString path = QDir(outputFolder()).filePath(
+    const QString path = QDir(memoryBackedFolder()).filePath(
         QStringLiteral("brellum-bench-print-%1.pdf").arg(::getpid()));
 
     // The memory a first run adds, outside the timing.

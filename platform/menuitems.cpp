@@ -64,15 +64,34 @@ QString escapeText(const QString &text)
     return escaped;
 }
 
+QString menuBarTitle(const QString &text)
+{
+    return QLatin1Char('&') + escapeText(text);
+}
+
 void setText(QAction *item, const QString &text)
 {
-    item->setText(escapeText(text));
+    // A menu of the menu bar has no parent menu.
+    const bool inMenuBar = item->menu() && !qobject_cast<QMenu *>(item->menu()->parentWidget());
+    item->setText(inMenuBar ? menuBarTitle(text) : escapeText(text));
 }
 
 QString text(const QAction *item)
 {
-    QString shown = item->text();
-    shown.replace(QStringLiteral("&&"), QStringLiteral("&"));
+    // "&&" shows "&"; a single "&" marks the mnemonic and shows nothing.
+    const QString raw = item->text();
+    QString shown;
+    shown.reserve(raw.size());
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw.at(i) == QLatin1Char('&')) {
+            if (i + 1 < raw.size() && raw.at(i + 1) == QLatin1Char('&')) {
+                shown += QLatin1Char('&');
+                ++i;
+            }
+            continue;
+        }
+        shown += raw.at(i);
+    }
     return shown;
 }
 

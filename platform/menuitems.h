@@ -35,10 +35,14 @@ void setCheckMark(QAction *item, bool mark);
 bool hasCheckMark(const QAction *item);
 
 // The item's caption exactly as given: "&" is shown as "&" (it would mark
-// a keyboard mnemonic in Qt), so texts taken from file names are safe.
+// a keyboard mnemonic in Qt), so texts taken from file names are safe. A
+// menu of the menu bar itself gets its first letter as its mnemonic, so
+// that Alt and that letter opens it, as on every Linux desktop.
 void setText(QAction *item, const QString &text);
 QString text(const QAction *item);
 QString escapeText(const QString &text);
+// The caption for a menu of the menu bar: escaped, with the mnemonic.
+QString menuBarTitle(const QString &text);
 
 // Whether the action is the menuAction() of a menu.
 bool isMenu(const QAction *item);

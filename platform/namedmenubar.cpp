@@ -40,7 +40,7 @@ QMenu *NamedMenuBar::appendMenu(const QString &name, const QString &text, bool a
     menu->setObjectName(name);
     menu->menuAction()->setObjectName(name);
     menu->menuAction()->setMenuRole(QAction::NoRole);
-    menu->setTitle(MenuItems::escapeText(text));
+    menu->setTitle(MenuItems::menuBarTitle(text));
     MenuItems::setAutoEnabled(menu->menuAction(), autoEnabled);
     // The enabling pass runs as a menu opens, so its items show their
     // states as of this moment.

@@ -251,6 +251,13 @@ void MenuTest::sharedByEveryWindow()
         titles << MenuItems::text(top);
     QCOMPARE(titles, (QStringList{"File", "Edit", "Compute", "Window", "Help"}));
     QCOMPARE(first.menuBar()->actions().at(3)->menu(), bar.WindowMenu());
+    // Alt and a menu's first letter open it; items in the menus keep no
+    // mnemonic, so an "&" in a file name shows as it is.
+    QStringList mnemonics;
+    for (QAction *top : first.menuBar()->actions())
+        mnemonics << QKeySequence::mnemonic(top->text()).toString(QKeySequence::PortableText);
+    QCOMPARE(mnemonics, (QStringList{"Alt+F", "Alt+E", "Alt+C", "Alt+W", "Alt+H"}));
+    QVERIFY(QKeySequence::mnemonic(bar.item(QStringLiteral("FileNew"))->text()).isEmpty());
 
     // A window closing takes its bar, never the shared menus.
     auto third = std::make_unique<QMainWindow>();
