@@ -267,10 +267,9 @@ private:
     // The export options dialog, run modally over this window
     // (reports/dlg_loan_reports.cpp).
     void showExportOptions();
-    // Stand-ins for windows that other parts of the program bring
+    // The support window, from the toolbar's Help button
     // (dlg_loan_standins.cpp).
     void showSupportWindow();
-    QWidget *supportWindow() const;
 
     Toolbar_Main *m_toolbar = nullptr;
     AnchoredArea *m_area = nullptr;

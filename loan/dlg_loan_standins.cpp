@@ -1,26 +1,27 @@
-// Commands whose windows other parts of the program bring: the support
-// window. Until it arrives this does nothing visible; the commands that
-// call it are complete. (The exports and printing are in
-// reports/dlg_loan_reports.cpp.)
+// The loan window's way to the support window (the exports and printing
+// are in reports/dlg_loan_reports.cpp).
 #include "loan/dlg_loan.h"
 
 #include "app/mainapp.h"
-
-QWidget *Dlg_Loan::supportWindow() const
-{
-    return nullptr;
-}
+#include "platform/windowplacement.h"
+#include "support/dlg_tickets.h"
+#include "support/moreview.h"
 
 void Dlg_Loan::showSupportWindow()
 {
     Main *app = App();
-    QWidget *support = supportWindow();
-    if (app->Prefs_KnowledgeBaseWindow_Left == 0 || app->Prefs_KnowledgeBaseWindow_Top == 0) {
-        // Centred over this window until the support window has a place of
-        // its own. (No support window yet: ShowDialog logs a nil window.)
-        app->ShowDialog(support, this, false);
-    } else if (support) {
-        support->show();
-        support->raise();
+    // Read before the window is made: making it restores and stores its
+    // place anew, and the choice rests on what was stored before.
+    const bool placed = app->Prefs_KnowledgeBaseWindow_Left != 0 && app->Prefs_KnowledgeBaseWindow_Top != 0;
+    Dlg_Tickets *support = Dlg_Tickets::instance();
+    if (placed) {
+        WindowPlacement::bringToFront(support);
+        return;
     }
+    // Centred over this window, as Main::ShowDialog centres, with its whole
+    // frame kept on the screen.
+    const QPoint corner = moReview::centredPosition(geometry(), support->size());
+    WindowPlacement::place(support, QRect(corner, support->size()));
+    app->ShowDialog(support, nullptr, false);
+    support->activateWindow();
 }

@@ -10,6 +10,7 @@
 #include "support/moreview.h"
 #include "support/ratingsummary.h"
 #include "support/supportservice.h"
+#include "support/whiteboxes.h"
 #include "texts/texts.h"
 #include "toolbox/motoolbox.h"
 #include "widgets/dodivezohtmllabel.h"
@@ -40,37 +41,15 @@ constexpr int kSmallSystemFontPixels = 11;
 
 const QColor kBlack(0x00, 0x00, 0x00);
 const QColor kWhite(0xFF, 0xFF, 0xFF);
-const QColor kHint(0x80, 0x80, 0x80);
-const QColor kDisabledText(0x9A, 0x9A, 0x9A);
-const QColor kDisabledBase(0xF0, 0xF0, 0xF0);
 const QColor kRatingGrey(0x71, 0x79, 0x80);
+
+using WhiteBoxes::makeWhite;
+using WhiteBoxes::setFixedColour;
 
 QPointer<Dlg_Review> &theWindow()
 {
     static QPointer<Dlg_Review> window;
     return window;
-}
-
-void setFixedColour(QWidget *control, QPalette::ColorRole role, const QColor &colour)
-{
-    QPalette palette = control->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, role, colour);
-    control->setPalette(palette);
-}
-
-// Text boxes are white with black text in light and dark desktop themes
-// alike; a disabled one (the name and e-mail of an anonymous review) greys.
-void makeWhite(QWidget *box)
-{
-    setFixedColour(box, QPalette::Base, kWhite);
-    setFixedColour(box, QPalette::Text, kBlack);
-    setFixedColour(box, QPalette::PlaceholderText, kHint);
-    QPalette palette = box->palette();
-    palette.setColor(QPalette::Disabled, QPalette::Base, kDisabledBase);
-    palette.setColor(QPalette::Disabled, QPalette::Text, kDisabledText);
-    palette.setColor(QPalette::Disabled, QPalette::PlaceholderText, kDisabledText);
-    box->setPalette(palette);
 }
 
 QLineEdit *makeField(QWidget *window, const char *name, const QString &hint, const QRect &place)

@@ -35,7 +35,8 @@ QString describe(const HttpError &error)
 
 } // namespace
 
-void HttpSupportService::get(const QUrl &address, int timeoutMs, QObject *context, ReplyHandler onReply)
+void HttpSupportService::get(const QUrl &address, int timeoutMs, QObject *context, ReplyHandler onReply,
+                             FailureHandler onFailure)
 {
     if (!context || !onReply)
         return;
@@ -48,9 +49,13 @@ void HttpSupportService::get(const QUrl &address, int timeoutMs, QObject *contex
     // trickles its reply is cut off when the whole request is over time.
     auto *clock = new QTimer(connection);
     clock->setSingleShot(true);
-    QObject::connect(clock, &QTimer::timeout, connection, [connection] {
+    QObject::connect(clock, &QTimer::timeout, connection, [connection, onFailure] {
         connection->abort();
         connection->deleteLater();
+        if (onFailure) {
+            const FailureHandler handler = onFailure;
+            handler(QStringLiteral("No complete reply within the time allowed"));
+        }
     });
 
     QObject::connect(connection, &HttpConnection::contentReceived, connection,
@@ -66,7 +71,14 @@ void HttpSupportService::get(const QUrl &address, int timeoutMs, QObject *contex
                          handler(reply);
                      });
     QObject::connect(connection, &HttpConnection::failed, connection,
-                     [connection](const HttpError &) { connection->deleteLater(); });
+                     [connection, onFailure](const HttpError &error) {
+                         connection->deleteLater();
+                         // As with a reply, the handler may destroy the context.
+                         if (onFailure) {
+                             const FailureHandler handler = onFailure;
+                             handler(describe(error));
+                         }
+                     });
 
     clock->start(limit);
     connection->get(address);

@@ -24,7 +24,8 @@
 class HttpSupportService : public SupportService
 {
 public:
-    void get(const QUrl &address, int timeoutMs, QObject *context, ReplyHandler onReply) override;
+    void get(const QUrl &address, int timeoutMs, QObject *context, ReplyHandler onReply,
+             FailureHandler onFailure = {}) override;
     ServiceReply post(const QUrl &address, const QByteArray &body, const QByteArray &contentType,
                       int timeoutMs) override;
 };

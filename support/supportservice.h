@@ -32,14 +32,21 @@ class SupportService
 {
 public:
     using ReplyHandler = std::function<void(const ServiceReply &reply)>;
+    // Told why a GET brought no complete reply (no connection, certificate
+    // refused, time-out).
+    using FailureHandler = std::function<void(const QString &error)>;
 
     virtual ~SupportService() = default;
 
     // Sends a GET of `address` and returns at once. When a complete reply
     // arrives within `timeoutMs`, `onReply` runs later on the event loop
     // with it, whatever its status, unless `context` has been destroyed by
-    // then. A request that fails or times out calls nothing.
-    virtual void get(const QUrl &address, int timeoutMs, QObject *context, ReplyHandler onReply) = 0;
+    // then. A request that fails or times out calls `onFailure` instead,
+    // when one is given, on the same terms; else nothing. Exactly one of
+    // the two runs for a request whose context lives to its end. Destroying
+    // the context stops its requests: nothing of them is delivered.
+    virtual void get(const QUrl &address, int timeoutMs, QObject *context, ReplyHandler onReply,
+                     FailureHandler onFailure = {}) = 0;
 
     // Posts `body` with the content type given and waits at most
     // `timeoutMs` for the reply. The answer holds the complete reply, or

@@ -17,6 +17,9 @@
 #include "platform/picturecanvas.h"
 #include "platform/poweractivity.h"
 #include "preferences/dlg_prefs.h"
+#include "support/dlg_tickets.h"
+#include "support/fakehtmlengine.h"
+#include "support/fakeservice.h"
 #include "support/testmain.h"
 
 #include <QAbstractItemView>
@@ -369,15 +372,22 @@ void LoanWindowComputeTest::toolbarDispatchesByName()
     QCOMPARE(w->scheduleModel()->rowCount(), 360);
 
     // Export asks for the export options and Print for a page setup (both
-    // cancelled here); Help opens a window the program does not have yet:
-    // nothing shows, nothing is asked. The loan stays.
+    // cancelled here); Help opens the support window, which asks the web
+    // service (the local fake here) for its articles. The loan stays.
+    FakeService fake;
+    QVERIFY2(fake.isRunning(), qPrintable(fake.errorString()));
+    FakeHtmlEngine engine;
     fixture.seam().clear();
     for (QAction *item : {toolbar->ExportButton(), toolbar->PrintButton(), toolbar->HelpButton()})
         WindowFixture::press(w, item);
     QCOMPARE(fixture.seam().kinds(), QStringList({"runDialog", "pageSetup"}));
     QCOMPARE(w->scheduleModel()->rowCount(), 360);
+    QPointer<Dlg_Tickets> support = Dlg_Tickets::existing();
+    QVERIFY(support && support->isVisible());
     for (QWidget *top : QApplication::topLevelWidgets())
-        QVERIFY(top == w || !top->isVisible() || top->windowType() == Qt::Popup);
+        QVERIFY(top == w || top == support || !top->isVisible() || top->windowType() == Qt::Popup);
+    support->close();
+    QTRY_VERIFY(!support);
 
     // Preferences opens the preferences window beside the loan.
     WindowFixture::press(w, toolbar->PreferencesButton());

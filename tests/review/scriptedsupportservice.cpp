@@ -35,9 +35,19 @@ bool ScriptedSupportService::answerGet(int index, const ServiceReply &reply)
     return true;
 }
 
-void ScriptedSupportService::get(const QUrl &address, int timeoutMs, QObject *context, ReplyHandler onReply)
+bool ScriptedSupportService::failGet(int index, const QString &error)
 {
-    m_gets.append({address, timeoutMs, context, std::move(onReply)});
+    const Get &request = m_gets.at(index);
+    if (!request.context || !request.onFailure)
+        return false;
+    request.onFailure(error);
+    return true;
+}
+
+void ScriptedSupportService::get(const QUrl &address, int timeoutMs, QObject *context, ReplyHandler onReply,
+                                 FailureHandler onFailure)
+{
+    m_gets.append({address, timeoutMs, context, std::move(onReply), std::move(onFailure)});
 }
 
 ServiceReply ScriptedSupportService::post(const QUrl &address, const QByteArray &body,

@@ -19,6 +19,7 @@ public:
         int timeoutMs = 0;
         QPointer<QObject> context;
         ReplyHandler onReply;
+        FailureHandler onFailure;
     };
     struct Post
     {
@@ -46,11 +47,16 @@ public:
     // Answers the pending GET at `index` as the real service would: only
     // while its context lives. Answers whether the handler ran.
     bool answerGet(int index, const ServiceReply &reply);
+    // Makes the pending GET at `index` fail as the real service would: its
+    // failure handler runs only while its context lives. Answers whether it
+    // ran.
+    bool failGet(int index, const QString &error = QStringLiteral("unreachable"));
 
     const QList<Get> &gets() const { return m_gets; }
     const QList<Post> &posts() const { return m_posts; }
 
-    void get(const QUrl &address, int timeoutMs, QObject *context, ReplyHandler onReply) override;
+    void get(const QUrl &address, int timeoutMs, QObject *context, ReplyHandler onReply,
+             FailureHandler onFailure = {}) override;
     ServiceReply post(const QUrl &address, const QByteArray &body, const QByteArray &contentType,
                       int timeoutMs) override;
 

@@ -114,11 +114,15 @@ void HttpSupportServiceTest::getDeliversEveryCompleteReplyLater()
 
     QObject context;
     Delivery delivery;
+    int failures = 0;
     HttpSupportService service;
-    service.get(fake.url(kRatingPath + QStringLiteral("?sku=2")), 60000, &context, [&](const ServiceReply &reply) {
-        ++delivery.calls;
-        delivery.reply = reply;
-    });
+    service.get(
+        fake.url(kRatingPath + QStringLiteral("?sku=2")), 60000, &context,
+        [&](const ServiceReply &reply) {
+            ++delivery.calls;
+            delivery.reply = reply;
+        },
+        [&](const QString &) { ++failures; });
     // Never from within the call itself.
     QCOMPARE(delivery.calls, 0);
     QCOMPARE(requestsUnderWay(&context), 1);
@@ -137,6 +141,7 @@ void HttpSupportServiceTest::getDeliversEveryCompleteReplyLater()
     QCOMPARE(requests.first().queryValue(QStringLiteral("sku")), QStringLiteral("2"));
     QTest::qWait(50);
     QCOMPARE(delivery.calls, 1);
+    QCOMPARE(failures, 0);
 }
 
 void HttpSupportServiceTest::getDeliversNothingOnFailure_data()
@@ -180,10 +185,25 @@ void HttpSupportServiceTest::getDeliversNothingOnFailure()
     // The request ends, silently.
     QTRY_COMPARE_WITH_TIMEOUT(requestsUnderWay(&context), 0, 10000);
     QCOMPARE(calls, 0);
+
+    // A caller that asks to hear of failures hears of this one, once, later.
+    QObject listener;
+    int listenerCalls = 0;
+    QStringList failures;
+    service.get(
+        address, timeoutMs, &listener, [&](const ServiceReply &) { ++listenerCalls; },
+        [&](const QString &error) { failures << error; });
+    QVERIFY(failures.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(failures.size(), 1, 10000);
+    QVERIFY(!failures.first().isEmpty());
+    QTRY_COMPARE(requestsUnderWay(&listener), 0);
+
     // Nor does anything come when the slow reply would have arrived.
     if (target == QLatin1String("main"))
         QTest::qWait(2600);
     QCOMPARE(calls, 0);
+    QCOMPARE(listenerCalls, 0);
+    QCOMPARE(failures.size(), 1);
     if (target == QLatin1String("http") || target == QLatin1String("closed"))
         QVERIFY(fake.requests().isEmpty());
 }
@@ -197,8 +217,11 @@ void HttpSupportServiceTest::getDeliversNothingOnceTheContextIsGone()
     auto context = std::make_unique<QObject>();
     int calls = 0;
     HttpSupportService service;
-    service.get(fake.url(kRatingPath + QStringLiteral("?sku=2")), 60000, context.get(),
-                [&](const ServiceReply &) { ++calls; });
+    // Destroying the context stops the request: neither its reply nor a
+    // failure is reported.
+    service.get(
+        fake.url(kRatingPath + QStringLiteral("?sku=2")), 60000, context.get(), [&](const ServiceReply &) { ++calls; },
+        [&](const QString &) { ++calls; });
     // Another caller's request on the same service still gets its reply.
     QObject survivor;
     int survivorCalls = 0;
