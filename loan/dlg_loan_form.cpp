@@ -13,6 +13,7 @@
 #include "platform/anchors.h"
 #include "platform/busywheel.h"
 #include "platform/exceptions.h"
+#include "platform/fixedcolour.h"
 #include "platform/picturecanvas.h"
 #include "texts/texts.h"
 
@@ -41,14 +42,6 @@ constexpr int kFormFontPixels = 11;
 const QColor kBlack(0x00, 0x00, 0x00);
 const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QColor kStatusText(0x4C, 0x4C, 0x4C);
-
-void setFixedColour(QWidget *control, QPalette::ColorRole role, const QColor &colour)
-{
-    QPalette palette = control->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        palette.setColor(group, role, colour);
-    control->setPalette(palette);
-}
 
 QLineEdit *makeField(QWidget *area, const char *name)
 {

@@ -4,6 +4,7 @@
 #include "preferences/dlg_prefs.h"
 
 #include "loan/loanpopups.h"
+#include "platform/fixedcolour.h"
 #include "platform/exceptions.h"
 #include "platform/numbermask.h"
 #include "platform/updownarrows.h"
@@ -30,15 +31,6 @@ constexpr int kFormFontPixels = 13;
 const QColor kBlack(0x00, 0x00, 0x00);
 const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QColor kRule(0xC6, 0xC6, 0xC6);
-
-void setFixedColour(QWidget *control, QPalette::ColorRole role, const QColor &colour)
-{
-    // Disabled controls keep the style's grey.
-    QPalette palette = control->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
-        palette.setColor(group, role, colour);
-    control->setPalette(palette);
-}
 
 template<typename Control>
 Control *place(Control *control, const char *name, const QRect &frame)

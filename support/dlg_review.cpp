@@ -5,6 +5,7 @@
 
 #include "app/mainapp.h"
 #include "platform/exceptions.h"
+#include "platform/fixedcolour.h"
 #include "platform/picturecanvas.h"
 #include "platform/pictures.h"
 #include "support/moreview.h"
@@ -44,7 +45,6 @@ const QColor kWhite(0xFF, 0xFF, 0xFF);
 const QColor kRatingGrey(0x71, 0x79, 0x80);
 
 using WhiteBoxes::makeWhite;
-using WhiteBoxes::setFixedColour;
 
 QPointer<Dlg_Review> &theWindow()
 {
@@ -80,7 +80,7 @@ QLabel *makeRatingLabel(QWidget *window, const char *name, const QRect &place, c
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setWordWrap(false);
     label->setTextInteractionFlags(Qt::NoTextInteraction);
-    setFixedColour(label, QPalette::WindowText, kRatingGrey);
+    setFixedColour(label, QPalette::WindowText, kRatingGrey, true);
     label->setGeometry(place);
     label->setVisible(false);
     return label;

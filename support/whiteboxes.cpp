@@ -1,5 +1,7 @@
 #include "support/whiteboxes.h"
 
+#include "platform/fixedcolour.h"
+
 #include <QWidget>
 
 namespace WhiteBoxes {
@@ -14,19 +16,11 @@ const QColor kDisabledBase(0xF0, 0xF0, 0xF0);
 
 } // namespace
 
-void setFixedColour(QWidget *control, QPalette::ColorRole role, const QColor &colour)
-{
-    QPalette palette = control->palette();
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        palette.setColor(group, role, colour);
-    control->setPalette(palette);
-}
-
 void makeWhite(QWidget *box)
 {
-    setFixedColour(box, QPalette::Base, kWhite);
-    setFixedColour(box, QPalette::Text, kBlack);
-    setFixedColour(box, QPalette::PlaceholderText, kHint);
+    setFixedColour(box, QPalette::Base, kWhite, true);
+    setFixedColour(box, QPalette::Text, kBlack, true);
+    setFixedColour(box, QPalette::PlaceholderText, kHint, true);
     QPalette palette = box->palette();
     palette.setColor(QPalette::Disabled, QPalette::Base, kDisabledBase);
     palette.setColor(QPalette::Disabled, QPalette::Text, kDisabledText);
