@@ -3,6 +3,7 @@
 #include "support/dlg_newticket.h"
 
 #include "platform/exceptions.h"
+#include "support/formsending.h"
 #include "support/reviewform.h"
 #include "support/supportservice.h"
 #include "support/ticketform.h"
@@ -205,20 +206,11 @@ void Dlg_NewTicket::PB_Submit_Pressed()
     const QByteArray body =
         WebForms::formBody(boundary, TicketForm::fields(entry, GetSystemName(), TicketForm::token()));
 
-    // The wait may run the event loop: nothing may close the sheet or send
-    // again meanwhile.
-    m_sending = true;
-    m_submit->setEnabled(false);
-    m_cancel->setEnabled(false);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QPointer<Dlg_NewTicket> guard(this);
-    const ServiceReply reply = supportService().post(WebForms::serviceAddress(TicketForm::submissionPath()), body,
-                                                     WebForms::formContentType(boundary), SubmitTimeoutMs);
-    QGuiApplication::restoreOverrideCursor();
-    if (!guard)
+    const std::optional<ServiceReply> answer = FormSending::postAndWait(
+        this, m_sending, m_submit, m_cancel, TicketForm::submissionPath(), boundary, body, SubmitTimeoutMs);
+    if (!answer)
         return;
-    m_sending = false;
-    m_cancel->setEnabled(true);
+    const ServiceReply &reply = *answer;
     EnableSubmitButton();
 
     if (TicketForm::outcomeOf(reply) == TicketForm::Outcome::Filed) {

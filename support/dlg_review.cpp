@@ -8,6 +8,7 @@
 #include "platform/fixedcolour.h"
 #include "platform/picturecanvas.h"
 #include "platform/pictures.h"
+#include "support/formsending.h"
 #include "support/moreview.h"
 #include "support/ratingsummary.h"
 #include "support/supportservice.h"
@@ -380,22 +381,15 @@ void Dlg_Review::PB_Submit_Pressed()
     const QString boundary = GetBoundary();
     const QByteArray body = WebForms::formBody(boundary, ReviewForm::fields(entry));
 
-    // The wait may run the event loop: nothing may close the window or send
-    // again meanwhile.
-    m_sending = true;
-    m_submit->setEnabled(false);
-    m_cancel->setEnabled(false);
-    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    QPointer<Dlg_Review> guard(this);
-    const ServiceReply reply = supportService().post(WebForms::serviceAddress(ReviewForm::submissionPath()), body,
-                                                     WebForms::formContentType(boundary), SubmitTimeoutMs);
-    QGuiApplication::restoreOverrideCursor();
-    if (!guard)
+    const std::optional<ServiceReply> answer = FormSending::postAndWait(
+        this, m_sending, m_submit, m_cancel, ReviewForm::submissionPath(), boundary, body, SubmitTimeoutMs);
+    if (!answer)
         return;
-    m_sending = false;
-    m_cancel->setEnabled(true);
+    const ServiceReply &reply = *answer;
     EnableSubmitButton();
 
+    // The alert below runs the event loop too.
+    QPointer<Dlg_Review> guard(this);
     const ReviewForm::Outcome outcome = ReviewForm::outcomeOf(reply);
     if (outcome == ReviewForm::Outcome::Accepted) {
         moReview::Reviewed = true;
