@@ -6,6 +6,7 @@
 #include "support/appfixture.h"
 #include "support/dlg_review.h"
 #include "support/fakeservice.h"
+#include "support/formparts.h"
 #include "support/moreview.h"
 #include "support/scriptedinteraction.h"
 #include "support/testmain.h"
@@ -33,43 +34,8 @@ namespace {
 const QString kSummaryPath = QStringLiteral("/store/get_rating_and_review_data.php");
 const QString kSubmitPath = QStringLiteral("/store/add_rating_and_review.php");
 
-using Fields = QList<std::pair<QByteArray, QByteArray>>;
+using FormParts::Fields;
 
-// Reads a multipart form body strictly: every part "--B" CR LF, one
-// Content-Disposition line naming the field, an empty line, the value and
-// CR LF; then "--B--" and nothing after. An empty list with `error` set
-// when the body is anything else.
-Fields parseForm(const QByteArray &body, const QByteArray &boundary, QString *error)
-{
-    static const QRegularExpression header(QStringLiteral("^Content-Disposition: form-data; name=\"([a-z]+)\"$"));
-    const QByteArray delimiter = "--" + boundary;
-    const QByteArray closing = delimiter + "--";
-    Fields fields;
-    qsizetype at = 0;
-    while (true) {
-        if (body.mid(at) == closing)
-            return fields;
-        if (body.mid(at, delimiter.size() + 2) != delimiter + "\r\n") {
-            *error = QStringLiteral("no delimiter at byte %1").arg(at);
-            return {};
-        }
-        at += delimiter.size() + 2;
-        const qsizetype headerEnd = body.indexOf("\r\n", at);
-        const QRegularExpressionMatch match = header.match(QString::fromUtf8(body.mid(at, headerEnd - at)));
-        if (headerEnd < 0 || !match.hasMatch() || body.mid(headerEnd, 4) != "\r\n\r\n") {
-            *error = QStringLiteral("bad part header at byte %1").arg(at);
-            return {};
-        }
-        const qsizetype valueStart = headerEnd + 4;
-        const qsizetype valueEnd = body.indexOf("\r\n" + delimiter, valueStart);
-        if (valueEnd < 0) {
-            *error = QStringLiteral("unterminated value at byte %1").arg(valueStart);
-            return {};
-        }
-        fields.append({match.captured(1).toUtf8(), body.mid(valueStart, valueEnd - valueStart)});
-        at = valueEnd + 2;
-    }
-}
 
 // The fields a review of these texts sends, in order.
 Fields reviewFields(const QByteArray &score, const QString &title, const QString &review, bool anonymous)
@@ -83,17 +49,6 @@ Fields reviewFields(const QByteArray &score, const QString &title, const QString
             {"email", "ann@example.org"},
             {"source", "Brellum"},
             {"public", anonymous ? "0" : "1"}};
-}
-
-// The boundary of a multipart content type, empty when the type is not
-// exactly "multipart/form-data; boundary=" and a boundary of the form the
-// program makes.
-QByteArray boundaryOf(const QByteArray &contentType)
-{
-    static const QRegularExpression form(
-        QStringLiteral("^multipart/form-data; boundary=(----FormBoundary[a-zA-Z0-9]{22})$"));
-    const QRegularExpressionMatch match = form.match(QString::fromLatin1(contentType));
-    return match.hasMatch() ? match.captured(1).toLatin1() : QByteArray();
 }
 
 bool requestUnderWay(const Dlg_Review *window)
@@ -271,10 +226,8 @@ void ReviewOverHttpsTest::submission()
     QCOMPARE(requests.size(), 1);
     const RecordedRequest &request = requests.first();
     QCOMPARE(request.method, QStringLiteral("POST"));
-    const QByteArray boundary = boundaryOf(request.header("Content-Type"));
-    QVERIFY2(!boundary.isEmpty(), request.header("Content-Type").constData());
     QString error;
-    const Fields fields = parseForm(request.body, boundary, &error);
+    const Fields fields = FormParts::parse(request.body, request.header("Content-Type"), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(fields, reviewFields("4", title, review, anonymous));
 
@@ -355,7 +308,7 @@ void ReviewOverHttpsTest::fifteenthLaunch()
     const QList<RecordedRequest> requests = m_fake->requests(kSubmitPath);
     QCOMPARE(requests.size(), 1);
     QString error;
-    const Fields fields = parseForm(requests.first().body, boundaryOf(requests.first().header("Content-Type")), &error);
+    const Fields fields = FormParts::parse(requests.first().body, requests.first().header("Content-Type"), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(fields, reviewFields("5", QStringLiteral("Clear"), QStringLiteral("Does the sums."), false));
     QCOMPARE(m_seam->kinds(), QStringList({"alert"}));

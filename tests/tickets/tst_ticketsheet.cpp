@@ -4,6 +4,7 @@
 #include "support/dlg_tickets.h"
 #include "support/fakehtmlengine.h"
 #include "support/fakeservice.h"
+#include "support/formparts.h"
 #include "support/scriptedinteraction.h"
 #include "support/testmain.h"
 #include "support/ticketform.h"
@@ -24,49 +25,8 @@ using namespace SupportWindowTests;
 
 namespace {
 
-using Fields = QList<std::pair<QByteArray, QByteArray>>;
+using FormParts::Fields;
 
-// Reads a multipart form body strictly: every part "--B" CR LF, one
-// Content-Disposition line naming the field, an empty line, the value and
-// CR LF; then "--B--" and nothing after. Empty, with `error` set, when the
-// body is anything else.
-Fields parseForm(const QByteArray &body, const QByteArray &contentType, QString *error)
-{
-    static const QRegularExpression type(
-        QStringLiteral("^multipart/form-data; boundary=(----FormBoundary[a-zA-Z0-9]{22})$"));
-    static const QRegularExpression header(QStringLiteral("^Content-Disposition: form-data; name=\"([a-z]+)\"$"));
-    const QRegularExpressionMatch typeMatch = type.match(QString::fromLatin1(contentType));
-    if (!typeMatch.hasMatch()) {
-        *error = QStringLiteral("content type ") + QString::fromLatin1(contentType);
-        return {};
-    }
-    const QByteArray delimiter = "--" + typeMatch.captured(1).toLatin1();
-    Fields fields;
-    qsizetype at = 0;
-    while (true) {
-        if (body.mid(at) == delimiter + "--")
-            return fields;
-        if (body.mid(at, delimiter.size() + 2) != delimiter + "\r\n") {
-            *error = QStringLiteral("no delimiter at byte %1").arg(at);
-            return {};
-        }
-        at += delimiter.size() + 2;
-        const qsizetype headerEnd = body.indexOf("\r\n", at);
-        const QRegularExpressionMatch match = header.match(QString::fromUtf8(body.mid(at, headerEnd - at)));
-        if (headerEnd < 0 || !match.hasMatch() || body.mid(headerEnd, 4) != "\r\n\r\n") {
-            *error = QStringLiteral("bad part header at byte %1").arg(at);
-            return {};
-        }
-        const qsizetype valueStart = headerEnd + 4;
-        const qsizetype valueEnd = body.indexOf("\r\n" + delimiter, valueStart);
-        if (valueEnd < 0) {
-            *error = QStringLiteral("unterminated value at byte %1").arg(valueStart);
-            return {};
-        }
-        fields.append({match.captured(1).toUtf8(), body.mid(valueStart, valueEnd - valueStart)});
-        at = valueEnd + 2;
-    }
-}
 
 struct Typed
 {
@@ -270,7 +230,7 @@ void TicketSheetTest::submission()
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().method, QStringLiteral("POST"));
     QString error;
-    const Fields fields = parseForm(requests.first().body, requests.first().header("Content-Type"), &error);
+    const Fields fields = FormParts::parse(requests.first().body, requests.first().header("Content-Type"), &error);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(fields, (Fields{{"name", typed.name.toUtf8()},
                              {"email", typed.email.toUtf8()},
