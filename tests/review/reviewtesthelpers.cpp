@@ -1,8 +1,12 @@
 #include "reviewtesthelpers.h"
 
+#include "support/dlg_review.h"
+
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtTest>
 
 namespace ReviewTests {
 
@@ -38,6 +42,25 @@ void writePreferences(const QString &preferencesFile, const QByteArray &lines)
 QString stars(int lit)
 {
     return QString(lit, QChar(0x2605)) + QString(5 - lit, QChar(0x2606));
+}
+
+Dlg_Review *openReviewWindow()
+{
+    Dlg_Review *window = Dlg_Review::instance();
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("The review window did not become active");
+    return window;
+}
+
+void closeReviewWindows()
+{
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<Dlg_Review *>(window))
+            delete window;
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace ReviewTests

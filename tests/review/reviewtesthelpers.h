@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class Dlg_Review;
 class QWidget;
 
 // Small helpers the review tests share.
@@ -20,5 +21,10 @@ void writePreferences(const QString &preferencesFile, const QByteArray &lines);
 
 // The five star characters for a rating.
 QString stars(int lit);
+
+// The review window, shown and active.
+Dlg_Review *openReviewWindow();
+// Deletes every review window still there.
+void closeReviewWindows();
 
 } // namespace ReviewTests

@@ -84,7 +84,6 @@ private slots:
     void fifteenthLaunch();
 
 private:
-    Dlg_Review *openWindow();
     void fillIn(Dlg_Review *window, int rating, const QString &title, const QString &review, bool anonymous);
 
     std::unique_ptr<AppFixture> m_fixture;
@@ -103,25 +102,11 @@ void ReviewOverHttpsTest::init()
 
 void ReviewOverHttpsTest::cleanup()
 {
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<Dlg_Review *>(window))
-            delete window;
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ReviewTests::closeReviewWindows();
     Dlg_Review::SubmitTimeoutMs = 10000;
     m_fake.reset();
     m_seam.reset();
     m_fixture.reset();
-}
-
-Dlg_Review *ReviewOverHttpsTest::openWindow()
-{
-    Dlg_Review *window = Dlg_Review::instance();
-    window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window))
-        qWarning("The review window did not become active");
-    return window;
 }
 
 void ReviewOverHttpsTest::fillIn(Dlg_Review *window, int rating, const QString &title, const QString &review,
@@ -169,7 +154,7 @@ void ReviewOverHttpsTest::summaryFromTheService()
     QFETCH(QString, count);
     m_fake->setReply(kSummaryPath, served);
 
-    Dlg_Review *window = openWindow();
+    Dlg_Review *window = ReviewTests::openReviewWindow();
     QVERIFY(requestUnderWay(window));
     QVERIFY(window->ST_Rating()->isHidden());
     // The reply has been handled once the window's request has ended.
@@ -216,7 +201,7 @@ void ReviewOverHttpsTest::submission()
 
     const QString title = QStringLiteral("Great app");
     const QString review = QStringLiteral("Works well.\nZweite Zeile, très bien \u2605 \U0001F600");
-    Dlg_Review *window = openWindow();
+    Dlg_Review *window = ReviewTests::openReviewWindow();
     QPointer<Dlg_Review> guard(window);
     fillIn(window, 4, title, review, anonymous);
     window->PB_Submit()->click();

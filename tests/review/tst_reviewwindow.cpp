@@ -104,7 +104,6 @@ private slots:
 
 private:
     // A fresh window, shown and active.
-    Dlg_Review *openWindow();
     void rate(Dlg_Review *window, int k);
 
     std::unique_ptr<AppFixture> m_fixture;
@@ -122,24 +121,10 @@ void ReviewWindowTest::init()
 
 void ReviewWindowTest::cleanup()
 {
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (qobject_cast<Dlg_Review *>(window))
-            delete window;
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ReviewTests::closeReviewWindows();
     m_service.reset();
     m_seam.reset();
     m_fixture.reset();
-}
-
-Dlg_Review *ReviewWindowTest::openWindow()
-{
-    Dlg_Review *window = Dlg_Review::instance();
-    window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window))
-        qWarning("The review window did not become active");
-    return window;
 }
 
 void ReviewWindowTest::rate(Dlg_Review *window, int k)
@@ -196,7 +181,7 @@ void ReviewWindowTest::form()
     QCOMPARE(window->Status_PreSelected_Rating(), 0);
 
     // The keyboard's order (Submit takes part once it is enabled).
-    window = openWindow();
+    window = ReviewTests::openReviewWindow();
     rate(window, 1);
     window->ED_Title()->setFocus();
     QStringList order{QApplication::focusWidget()->objectName()};
@@ -239,7 +224,7 @@ void ReviewWindowTest::counterStaysEmptyWithoutUnsentReview()
 {
     Dlg_Review *window = Dlg_Review::instance();
     QCOMPARE(window->GL_CharCount()->Text(), QString());
-    window = openWindow();
+    window = ReviewTests::openReviewWindow();
     window->ED_Review()->setFocus();
     QTest::keyClick(window->ED_Review(), Qt::Key_A);
     QCOMPARE(counterOf(window).number, QStringLiteral("1023"));
@@ -278,7 +263,7 @@ void ReviewWindowTest::counterColours()
 
 void ReviewWindowTest::anonymousScoring()
 {
-    Dlg_Review *window = openWindow();
+    Dlg_Review *window = ReviewTests::openReviewWindow();
     QTest::keyClicks(window->ED_Name(), QStringLiteral("Ann"));
     QTest::keyClicks(window->ED_Email(), QStringLiteral("ann@example.org"));
     window->ED_Title()->setFocus();
@@ -297,7 +282,7 @@ void ReviewWindowTest::anonymousScoring()
 
 void ReviewWindowTest::starsByMouse()
 {
-    Dlg_Review *window = openWindow();
+    Dlg_Review *window = ReviewTests::openReviewWindow();
     const QPoint middle(11, 11);
     auto enter = [&](int k) { QTest::mouseMove(window->CV_Star(k), middle); };
 
@@ -344,7 +329,7 @@ void ReviewWindowTest::starsByMouse()
 
 void ReviewWindowTest::returnNeedsARating()
 {
-    Dlg_Review *window = openWindow();
+    Dlg_Review *window = ReviewTests::openReviewWindow();
     QPointer<Dlg_Review> guard(window);
     m_service->queuePostReply(ScriptedSupportService::complete("1"));
     window->ED_Title()->setFocus();
@@ -372,7 +357,7 @@ void ReviewWindowTest::notYetKeepsTheUnsentReview()
     QFETCH(QString, review);
     moReview::Review_Title = QStringLiteral("old title");
     moReview::Review_Text = QStringLiteral("old text");
-    Dlg_Review *window = openWindow();
+    Dlg_Review *window = ReviewTests::openReviewWindow();
     QPointer<Dlg_Review> guard(window);
     rate(window, 5);
     window->ED_Title()->setText(title);
@@ -405,7 +390,7 @@ void ReviewWindowTest::escapeAndCloseAreNotYet_data()
 void ReviewWindowTest::escapeAndCloseAreNotYet()
 {
     QFETCH(bool, escape);
-    Dlg_Review *window = openWindow();
+    Dlg_Review *window = ReviewTests::openReviewWindow();
     QPointer<Dlg_Review> guard(window);
     window->ED_Title()->setText(QStringLiteral("Kept"));
     if (escape)
@@ -419,7 +404,7 @@ void ReviewWindowTest::escapeAndCloseAreNotYet()
 
 void ReviewWindowTest::nothingClosesOrSendsWhileWaiting()
 {
-    Dlg_Review *window = openWindow();
+    Dlg_Review *window = ReviewTests::openReviewWindow();
     QPointer<Dlg_Review> guard(window);
     rate(window, 3);
     bool buttonsDisabled = false;
@@ -478,7 +463,7 @@ void ReviewWindowTest::summaryLabels()
     QFETCH(QString, rating);
     QFETCH(QString, count);
 
-    Dlg_Review *window = openWindow();
+    Dlg_Review *window = ReviewTests::openReviewWindow();
     QVERIFY(m_service->answerGet(0, ScriptedSupportService::complete(body, status)));
     QCOMPARE(window->ST_Rating()->isVisible(), shown);
     QCOMPARE(window->ST_RatingCount()->isVisible(), shown);
@@ -490,7 +475,7 @@ void ReviewWindowTest::summaryLabels()
 
 void ReviewWindowTest::lateSummaryChangesNothing()
 {
-    Dlg_Review *window = openWindow();
+    Dlg_Review *window = ReviewTests::openReviewWindow();
     QPointer<Dlg_Review> guard(window);
     window->PB_Cancel()->click();
     QTRY_VERIFY(!guard);
@@ -518,7 +503,7 @@ void ReviewWindowTest::submission()
     QFETCH(bool, anonymous);
     QFETCH(bool, accepted);
 
-    Dlg_Review *window = openWindow();
+    Dlg_Review *window = ReviewTests::openReviewWindow();
     QPointer<Dlg_Review> guard(window);
     rate(window, 4);
     window->ED_Title()->setText(QStringLiteral("Great app"));
@@ -590,7 +575,7 @@ void ReviewWindowTest::failedSubmissionKeepsEverything_data()
 void ReviewWindowTest::failedSubmissionKeepsEverything()
 {
     QFETCH(QString, error);
-    Dlg_Review *window = openWindow();
+    Dlg_Review *window = ReviewTests::openReviewWindow();
     QPointer<Dlg_Review> guard(window);
     rate(window, 2);
     window->ED_Title()->setText(QStringLiteral("Slow"));

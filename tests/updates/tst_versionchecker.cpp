@@ -114,6 +114,14 @@ bool beepedBefore(const ScriptedInteraction &seam, const QString &message)
     return false;
 }
 
+// One row for a check the user asked for, one for the check at launch.
+void manualOrAutomatic()
+{
+    QTest::addColumn<bool>("manual");
+    QTest::newRow("manual") << true;
+    QTest::newRow("automatic") << false;
+}
+
 } // namespace
 
 // The update check against the local fake of the update service.
@@ -285,9 +293,7 @@ void VersionCheckerTest::faultyVersionReply()
 
 void VersionCheckerTest::certificateForAnotherHost_data()
 {
-    QTest::addColumn<bool>("manual");
-    QTest::newRow("manual") << true;
-    QTest::newRow("automatic") << false;
+    manualOrAutomatic();
 }
 
 void VersionCheckerTest::certificateForAnotherHost()
@@ -310,9 +316,7 @@ void VersionCheckerTest::certificateForAnotherHost()
 
 void VersionCheckerTest::newerVersionNotYet_data()
 {
-    QTest::addColumn<bool>("manual");
-    QTest::newRow("manual") << true;
-    QTest::newRow("automatic") << false;
+    manualOrAutomatic();
 }
 
 void VersionCheckerTest::newerVersionNotYet()

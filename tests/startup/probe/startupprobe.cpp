@@ -136,9 +136,8 @@ class StartupProbePlugin : public QGenericPlugin
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "startupprobe.json")
 
 public:
-    QObject *create(const QString &key, const QString &specification) override
+    QObject *create(const QString &key, const QString &) override
     {
-        Q_UNUSED(specification);
         if (key.compare(QLatin1String("brellumstartupprobe"), Qt::CaseInsensitive) != 0)
             return nullptr;
         return new StartupProbe;
