@@ -12,6 +12,25 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace {
+
+// Qt's own save dialog, in front, and its name field. Anything else in
+// front is closed, so that the test fails and goes on.
+QFileDialog *openSaveDialog(QLineEdit **name)
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    auto *dialog = qobject_cast<QFileDialog *>(modal);
+    *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+    if (!*name) {
+        if (modal)
+            modal->close();
+        return nullptr;
+    }
+    return dialog;
+}
+
+} // namespace
+
 class InteractionTest : public QObject
 {
     Q_OBJECT
@@ -147,15 +166,10 @@ void InteractionTest::qtSaveDialogAddsTheDefaultSuffix()
     QTemporaryDir folder;
     QString startFolder;
     QTimer::singleShot(0, this, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
-        if (!name) {
-            // Not the dialog expected: end it, so that the test fails and goes on.
-            if (modal)
-                modal->close();
+        QLineEdit *name = nullptr;
+        QFileDialog *dialog = openSaveDialog(&name);
+        if (!dialog)
             return;
-        }
         startFolder = dialog->directory().absolutePath();
         name->setText(typed);
         static_cast<QDialog *>(dialog)->accept(); // the dialog's own Save button
@@ -178,14 +192,10 @@ void InteractionTest::qtSaveDialogAsksBeforeReplacingTheSuffixedFile()
     bool nativeRefused = false;
     QString question;
     QTimer::singleShot(0, this, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        auto *dialog = qobject_cast<QFileDialog *>(modal);
-        auto *name = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
-        if (!name) {
-            if (modal)
-                modal->close();
+        QLineEdit *name = nullptr;
+        QFileDialog *dialog = openSaveDialog(&name);
+        if (!dialog)
             return;
-        }
         nativeRefused = dialog->testOption(QFileDialog::DontUseNativeDialog);
         name->setText(QStringLiteral("budget"));
         QTimer::singleShot(0, this, [&] {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "support/appfixture.h"
+#include "support/fakehtmlengine.h"
+#include "support/fakeservice.h"
+#include "support/scriptedinteraction.h"
+
 #include <QRect>
 #include <QString>
 #include <QStringList>
 
 class Dlg_Tickets;
-class FakeHtmlEngine;
 class QWidget;
 
 // Helpers the support-window and ticket-sheet tests share.
@@ -13,6 +17,19 @@ namespace SupportWindowTests {
 
 inline const QString kKnowledgeBasePath = QStringLiteral("/store/get_knowledge_base.php");
 inline const QString kHelpdeskPath = QStringLiteral("/site/support/helpdesk.php");
+
+// What each support test runs against: the program with its first window,
+// the scripted dialogs, the fake web service and the test HTML engine.
+// Torn down in the reverse order.
+struct SupportTestBed
+{
+    SupportTestBed() { fixture.open(); }
+
+    AppFixture fixture;
+    ScriptedInteraction seam;
+    FakeService fake;
+    FakeHtmlEngine engine;
+};
 
 // The support window, made and shown, not waiting for its list.
 Dlg_Tickets *openSupportWindow();

@@ -56,20 +56,13 @@ private slots:
     void contactShowsTheSheet();
 
 private:
-    std::unique_ptr<AppFixture> m_fixture;
-    std::unique_ptr<ScriptedInteraction> m_seam;
-    std::unique_ptr<FakeService> m_fake;
-    std::unique_ptr<FakeHtmlEngine> m_engine;
+    std::unique_ptr<SupportTestBed> m_bed;
 };
 
 void SupportWindowTest::init()
 {
-    m_fixture = std::make_unique<AppFixture>();
-    m_seam = std::make_unique<ScriptedInteraction>();
-    m_fake = std::make_unique<FakeService>();
-    QVERIFY2(m_fake->isRunning(), qPrintable(m_fake->errorString()));
-    m_engine = std::make_unique<FakeHtmlEngine>();
-    m_fixture->open();
+    m_bed = std::make_unique<SupportTestBed>();
+    QVERIFY2(m_bed->fake.isRunning(), qPrintable(m_bed->fake.errorString()));
     Screens::setOverride(QList<ScreenRecord>{{QRect(0, 0, 1920, 1080), QRect(0, 30, 1920, 1050)}});
 }
 
@@ -78,17 +71,14 @@ void SupportWindowTest::cleanup()
     closeSupportWindows();
     Screens::setOverride(std::nullopt);
     Dlg_Tickets::RequestTimeoutMs = 60000;
-    m_engine.reset();
-    m_fake.reset();
-    m_seam.reset();
-    m_fixture.reset();
+    m_bed.reset();
 }
 
 // The form as it opens: title, size, the controls in their places, the
 // busy bar running while the list comes.
 void SupportWindowTest::theForm()
 {
-    m_fake->setReply(kKnowledgeBasePath, FakeReply().query("sku", "2").delay(1500));
+    m_bed->fake.setReply(kKnowledgeBasePath, FakeReply().query("sku", "2").delay(1500));
     Dlg_Tickets *window = openSupportWindow();
     QCOMPARE(Dlg_Tickets::instance(), window);
     QCOMPARE(window->windowTitle(), QStringLiteral("Help"));
@@ -138,7 +128,7 @@ void SupportWindowTest::listFromTheService()
 {
     QFETCH(FakeReply, served);
     QFETCH(QStringList, rows);
-    m_fake->setReply(kKnowledgeBasePath, served.query("sku", "2"));
+    m_bed->fake.setReply(kKnowledgeBasePath, served.query("sku", "2"));
 
     Dlg_Tickets *window = openSupportWindow();
     QVERIFY(window->Progress_Bar()->isVisible());
@@ -147,11 +137,11 @@ void SupportWindowTest::listFromTheService()
     for (int row = 0; row < rows.size(); ++row)
         QVERIFY(titleIsBold(window, row));
 
-    const QList<RecordedRequest> requests = m_fake->requests(kKnowledgeBasePath);
+    const QList<RecordedRequest> requests = m_bed->fake.requests(kKnowledgeBasePath);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().method, QStringLiteral("GET"));
     QCOMPARE(requests.first().query, QStringLiteral("sku=2"));
-    QVERIFY(m_seam->calls().isEmpty());
+    QVERIFY(m_bed->seam.calls().isEmpty());
 }
 
 void SupportWindowTest::failedList_data()
@@ -169,9 +159,9 @@ void SupportWindowTest::failedList()
     QFETCH(QString, how);
     if (how == QLatin1String("late")) {
         Dlg_Tickets::RequestTimeoutMs = 400;
-        m_fake->setReply(kKnowledgeBasePath, FakeReply().query("sku", "2").delay(3000));
+        m_bed->fake.setReply(kKnowledgeBasePath, FakeReply().query("sku", "2").delay(3000));
     } else if (how == QLatin1String("other host")) {
-        WebService::setHost(m_fake->otherHostUrl(QStringLiteral("/")).authority());
+        WebService::setHost(m_bed->fake.otherHostUrl(QStringLiteral("/")).authority());
     } else {
         QTcpServer server;
         server.listen(QHostAddress::LocalHost);
@@ -184,10 +174,10 @@ void SupportWindowTest::failedList()
     QVERIFY(window->Progress_Bar()->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(window->Progress_Bar()->isHidden(), 10000);
     QCOMPARE(window->LB_KnowledgeBase()->model()->rowCount(), 0);
-    QVERIFY2(pageShown(*m_engine).contains(QStringLiteral("The knowledge base cannot be reached.")),
-             qPrintable(pageShown(*m_engine)));
-    QVERIFY(m_seam->calls().isEmpty());
-    WebService::setHost(m_fake->host());
+    QVERIFY2(pageShown(m_bed->engine).contains(QStringLiteral("The knowledge base cannot be reached.")),
+             qPrintable(pageShown(m_bed->engine)));
+    QVERIFY(m_bed->seam.calls().isEmpty());
+    WebService::setHost(m_bed->fake.host());
 }
 
 // Choosing a row asks for its article at once, turns its title plain and
@@ -197,50 +187,50 @@ void SupportWindowTest::selectingAnArticle()
 {
     Dlg_Tickets *window = openSupportWindow();
     QTRY_COMPARE_WITH_TIMEOUT(window->LB_KnowledgeBase()->model()->rowCount(), 5, 10000);
-    m_fake->clearRequests();
+    m_bed->fake.clearRequests();
 
     // Article 17 is slow to come; 42 is chosen before it arrives.
-    m_fake->setReply(kKnowledgeBasePath, FakeReply().query("id", "17").delay(1500));
+    m_bed->fake.setReply(kKnowledgeBasePath, FakeReply().query("id", "17").delay(1500));
     clickRow(window, 0);
     QVERIFY(window->Progress_Bar()->isVisible());
     QVERIFY(!titleIsBold(window, 0));
     QVERIFY(titleIsBold(window, 2));
-    QVERIFY(m_fake->waitForRequests(kKnowledgeBasePath, 1));
+    QVERIFY(m_bed->fake.waitForRequests(kKnowledgeBasePath, 1));
     clickRow(window, 2);
     QVERIFY(!titleIsBold(window, 2));
-    QVERIFY(m_fake->waitForRequests(kKnowledgeBasePath, 2));
-    const QList<RecordedRequest> requests = m_fake->requests(kKnowledgeBasePath);
+    QVERIFY(m_bed->fake.waitForRequests(kKnowledgeBasePath, 2));
+    const QList<RecordedRequest> requests = m_bed->fake.requests(kKnowledgeBasePath);
     QCOMPARE(requests.at(0).query, QStringLiteral("id=17"));
     QCOMPARE(requests.at(1).query, QStringLiteral("id=42"));
 
     QTRY_VERIFY_WITH_TIMEOUT(window->Progress_Bar()->isHidden(), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(pageShown(*m_engine).contains(QStringLiteral("séparateur décimal")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pageShown(m_bed->engine).contains(QStringLiteral("séparateur décimal")), 10000);
     // Given to the view as HTML with the service's https address as its
     // base: no file is written to show it.
-    const FakeHtmlEngine::Load shown = m_engine->loads().last();
+    const FakeHtmlEngine::Load shown = m_bed->engine.loads().last();
     QVERIFY(shown.isHtml);
-    QCOMPARE(shown.url, QUrl(QStringLiteral("https://") + m_fake->host() + QStringLiteral("/")));
-    QCOMPARE(m_engine->loads().size(), 1);
+    QCOMPARE(shown.url, QUrl(QStringLiteral("https://") + m_bed->fake.host() + QStringLiteral("/")));
+    QCOMPARE(m_bed->engine.loads().size(), 1);
     // Long after article 17 would have come, 42 still shows.
     QTest::qWait(1800);
-    QVERIFY2(pageShown(*m_engine).contains(QStringLiteral("séparateur décimal")), qPrintable(pageShown(*m_engine)));
-    QVERIFY(!pageShown(*m_engine).contains(QStringLiteral("Installing Brellum")));
+    QVERIFY2(pageShown(m_bed->engine).contains(QStringLiteral("séparateur décimal")), qPrintable(pageShown(m_bed->engine)));
+    QVERIFY(!pageShown(m_bed->engine).contains(QStringLiteral("Installing Brellum")));
     QVERIFY(window->Progress_Bar()->isHidden());
 
     // The row already chosen, clicked again: nothing is asked.
     clickRow(window, 2);
     QTest::qWait(100);
-    QCOMPARE(m_fake->requests(kKnowledgeBasePath).size(), 2);
+    QCOMPARE(m_bed->fake.requests(kKnowledgeBasePath).size(), 2);
 
     // Chosen again after another row: asked again, still plain.
-    m_fake->clearReplies();
+    m_bed->fake.clearReplies();
     clickRow(window, 4);
-    QTRY_VERIFY_WITH_TIMEOUT(pageShown(*m_engine).contains(QStringLiteral("amortización")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pageShown(m_bed->engine).contains(QStringLiteral("amortización")), 10000);
     clickRow(window, 0);
     QVERIFY(!titleIsBold(window, 0));
-    QTRY_VERIFY_WITH_TIMEOUT(pageShown(*m_engine).contains(QStringLiteral("Installing Brellum on Linux")), 10000);
-    QCOMPARE(m_fake->requests(kKnowledgeBasePath).size(), 4);
-    QVERIFY(m_seam->calls().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(pageShown(m_bed->engine).contains(QStringLiteral("Installing Brellum on Linux")), 10000);
+    QCOMPARE(m_bed->fake.requests(kKnowledgeBasePath).size(), 4);
+    QVERIFY(m_bed->seam.calls().isEmpty());
 }
 
 // Clearing the selection beeps and stops the bar; an article on its way
@@ -249,13 +239,13 @@ void SupportWindowTest::clearingTheSelection()
 {
     Dlg_Tickets *window = openSupportWindow();
     QTRY_COMPARE_WITH_TIMEOUT(window->LB_KnowledgeBase()->model()->rowCount(), 5, 10000);
-    m_fake->setReply(kKnowledgeBasePath, FakeReply().query("id", "23").delay(500));
+    m_bed->fake.setReply(kKnowledgeBasePath, FakeReply().query("id", "23").delay(500));
     clickRow(window, 1);
     QVERIFY(window->Progress_Bar()->isVisible());
     window->LB_KnowledgeBase()->clearSelection();
-    QCOMPARE(m_seam->kinds(), QStringList({"beep"}));
+    QCOMPARE(m_bed->seam.kinds(), QStringList({"beep"}));
     QVERIFY(window->Progress_Bar()->isHidden());
-    QTRY_VERIFY_WITH_TIMEOUT(pageShown(*m_engine).contains(QStringLiteral("compounded")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pageShown(m_bed->engine).contains(QStringLiteral("compounded")), 10000);
 }
 
 void SupportWindowTest::failedArticle()
@@ -263,11 +253,11 @@ void SupportWindowTest::failedArticle()
     Dlg_Tickets *window = openSupportWindow();
     QTRY_COMPARE_WITH_TIMEOUT(window->LB_KnowledgeBase()->model()->rowCount(), 5, 10000);
     Dlg_Tickets::RequestTimeoutMs = 400;
-    m_fake->setReply(kKnowledgeBasePath, FakeReply().query("id", "58").delay(3000));
+    m_bed->fake.setReply(kKnowledgeBasePath, FakeReply().query("id", "58").delay(3000));
     clickRow(window, 3);
     QVERIFY(window->Progress_Bar()->isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(window->Progress_Bar()->isHidden(), 10000);
-    QVERIFY(pageShown(*m_engine).contains(QStringLiteral("The knowledge base cannot be reached.")));
+    QVERIFY(pageShown(m_bed->engine).contains(QStringLiteral("The knowledge base cannot be reached.")));
     QVERIFY(!titleIsBold(window, 3));
 }
 
@@ -340,7 +330,7 @@ void SupportWindowTest::storedStateRestored()
     QFETCH(QList<qint64>, stored);
     QFETCH(QRect, bounds);
     QFETCH(int, splitterTop);
-    Main &app = m_fixture->app();
+    Main &app = m_bed->fixture.app();
     app.Prefs_KnowledgeBaseWindow_Left = stored.at(0);
     app.Prefs_KnowledgeBaseWindow_Top = stored.at(1);
     app.Prefs_KnowledgeBaseWindow_Width = stored.at(2);
@@ -376,7 +366,7 @@ void SupportWindowTest::stateStoredOnClosing()
     QTRY_VERIFY(!guard);
     QVERIFY(!Dlg_Tickets::existing());
 
-    const QString file = m_fixture->preferencesFile();
+    const QString file = m_bed->fixture.preferencesFile();
     QCOMPARE(storedValue(file, "KnowledgeBaseWindow_Top"), QStringLiteral("140"));
     QCOMPARE(storedValue(file, "KnowledgeBaseWindow_Left"), QStringLiteral("250"));
     QCOMPARE(storedValue(file, "KnowledgeBaseWindow_Width"), QStringLiteral("820"));
@@ -384,12 +374,12 @@ void SupportWindowTest::stateStoredOnClosing()
     QCOMPARE(storedValue(file, "KnowledgeBaseWindow_Splitter_Top"), QStringLiteral("420"));
 
     // The next window comes back there, and asks for the list again.
-    m_fake->clearRequests();
+    m_bed->fake.clearRequests();
     Dlg_Tickets *again = Dlg_Tickets::instance();
     QVERIFY(again);
     QCOMPARE(again->geometry(), QRect(250, 140, 820, 760));
     QCOMPARE(again->splitterTop(), 420);
-    QVERIFY(m_fake->waitForRequests(kKnowledgeBasePath, 1));
+    QVERIFY(m_bed->fake.waitForRequests(kKnowledgeBasePath, 1));
     QTRY_COMPARE_WITH_TIMEOUT(again->LB_KnowledgeBase()->model()->rowCount(), 5, 10000);
     QVERIFY(titleIsBold(again, 0));
 }
@@ -400,8 +390,8 @@ void SupportWindowTest::stateStoredOnClosing()
 void SupportWindowTest::helpButton()
 {
     auto openLoan = [this](const QRect &place) {
-        m_fixture->app().Document_Create(QString(), true, false, QString());
-        Dlg_Loan *loan = m_fixture->app().LoanDlg.data();
+        m_bed->fixture.app().Document_Create(QString(), true, false, QString());
+        Dlg_Loan *loan = m_bed->fixture.app().LoanDlg.data();
         loan->setGeometry(place);
         return loan;
     };
@@ -418,7 +408,7 @@ void SupportWindowTest::helpButton()
 
     // Pressed again in another loan window while a stored place is still
     // missing: the same window, centred over that one.
-    Main &app = m_fixture->app();
+    Main &app = m_bed->fixture.app();
     app.Prefs_KnowledgeBaseWindow_Left = 0;
     Dlg_Loan *second = openLoan(QRect(700, 300, 800, 701));
     QTRY_COMPARE(second->geometry(), QRect(700, 300, 800, 701));
@@ -453,23 +443,23 @@ void SupportWindowTest::contactShowsTheSheet()
 {
     Dlg_Tickets *window = openSupportWindow();
     QPointer<Dlg_NewTicket> shown;
-    m_seam->answerDialog([&](QDialog &dialog) {
+    m_bed->seam.answerDialog([&](QDialog &dialog) {
         shown = qobject_cast<Dlg_NewTicket *>(&dialog);
         QVERIFY(shown);
         QCOMPARE(dialog.parentWidget(), window);
         QCOMPARE(dialog.windowModality(), Qt::WindowModal);
     });
     QTest::mouseClick(window->PB_Contact(), Qt::LeftButton);
-    QCOMPARE(m_seam->kinds(), QStringList({"runDialog"}));
-    QCOMPARE(m_seam->calls().first().texts.first(), QStringLiteral("Dlg_NewTicket"));
+    QCOMPARE(m_bed->seam.kinds(), QStringList({"runDialog"}));
+    QCOMPARE(m_bed->seam.calls().first().texts.first(), QStringLiteral("Dlg_NewTicket"));
     // Released once closed: the next Contact starts afresh.
     QVERIFY(!shown);
 
     // Return presses Contact Support too.
-    m_seam->clear();
+    m_bed->seam.clear();
     window->LB_KnowledgeBase()->setFocus();
     QTest::keyClick(window->LB_KnowledgeBase(), Qt::Key_Return);
-    QCOMPARE(m_seam->kinds(), QStringList({"runDialog"}));
+    QCOMPARE(m_bed->seam.kinds(), QStringList({"runDialog"}));
 }
 
 BRELLUM_TEST(SupportWindowTest)

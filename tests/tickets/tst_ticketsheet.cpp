@@ -65,37 +65,27 @@ private:
     // Presses Contact on the support window and runs `script` on the sheet.
     void withSheet(const std::function<void(Dlg_NewTicket &)> &script);
 
-    std::unique_ptr<AppFixture> m_fixture;
-    std::unique_ptr<ScriptedInteraction> m_seam;
-    std::unique_ptr<FakeService> m_fake;
-    std::unique_ptr<FakeHtmlEngine> m_engine;
+    std::unique_ptr<SupportTestBed> m_bed;
 };
 
 void TicketSheetTest::init()
 {
-    m_fixture = std::make_unique<AppFixture>();
-    m_seam = std::make_unique<ScriptedInteraction>();
-    m_fake = std::make_unique<FakeService>();
-    QVERIFY2(m_fake->isRunning(), qPrintable(m_fake->errorString()));
-    m_engine = std::make_unique<FakeHtmlEngine>();
-    m_fixture->open();
+    m_bed = std::make_unique<SupportTestBed>();
+    QVERIFY2(m_bed->fake.isRunning(), qPrintable(m_bed->fake.errorString()));
 }
 
 void TicketSheetTest::cleanup()
 {
     closeSupportWindows();
     Dlg_NewTicket::SubmitTimeoutMs = 10000;
-    m_engine.reset();
-    m_fake.reset();
-    m_seam.reset();
-    m_fixture.reset();
+    m_bed.reset();
 }
 
 void TicketSheetTest::withSheet(const std::function<void(Dlg_NewTicket &)> &script)
 {
     Dlg_Tickets *window = openSupportWindow();
     bool ran = false;
-    m_seam->answerDialog([&](QDialog &dialog) {
+    m_bed->seam.answerDialog([&](QDialog &dialog) {
         auto *sheet = qobject_cast<Dlg_NewTicket *>(&dialog);
         QVERIFY(sheet);
         ran = true;
@@ -188,7 +178,7 @@ void TicketSheetTest::submission()
     QFETCH(int, timeoutMs);
     QFETCH(int, category);
     QFETCH(bool, filed);
-    m_fake->setReply(kHelpdeskPath, served);
+    m_bed->fake.setReply(kHelpdeskPath, served);
     Dlg_NewTicket::SubmitTimeoutMs = timeoutMs;
 
     const Typed typed{QStringLiteral(" Ann Lee"), QStringLiteral("ann@example.org"), QStringLiteral("Ça plante"),
@@ -205,7 +195,7 @@ void TicketSheetTest::submission()
         if (filed) {
             QVERIFY(!sheet.isVisible());
             QCOMPARE(sheet.result(), int(QDialog::Accepted));
-            QVERIFY(m_seam->callsOf(QStringLiteral("alert")).isEmpty());
+            QVERIFY(m_bed->seam.callsOf(QStringLiteral("alert")).isEmpty());
             return;
         }
         // Still there, with everything typed, Send ready again.
@@ -217,8 +207,8 @@ void TicketSheetTest::submission()
         QCOMPARE(sheet.Popup_Severity()->currentData().toString(), severity);
         QVERIFY(sheet.PB_Submit()->isEnabled());
         QVERIFY(sheet.PB_Cancel()->isEnabled());
-        QCOMPARE(m_seam->kinds(), QStringList({"runDialog", "beep", "alert"}));
-        const AlertSpec alert = m_seam->callsOf(QStringLiteral("alert")).first().alert;
+        QCOMPARE(m_bed->seam.kinds(), QStringList({"runDialog", "beep", "alert"}));
+        const AlertSpec alert = m_bed->seam.callsOf(QStringLiteral("alert")).first().alert;
         QCOMPARE(alert.title, QStringLiteral("Error"));
         QCOMPARE(alert.message, QStringLiteral("Unable to send your request to support. Please try again later."));
         // Nothing of the form, the token least of all, goes into the alert.
@@ -226,7 +216,7 @@ void TicketSheetTest::submission()
             QVERIFY(!text.contains(TicketForm::token()));
     });
 
-    const QList<RecordedRequest> requests = m_fake->requests(kHelpdeskPath);
+    const QList<RecordedRequest> requests = m_bed->fake.requests(kHelpdeskPath);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().method, QStringLiteral("POST"));
     QString error;
@@ -247,8 +237,8 @@ void TicketSheetTest::submission()
     QVERIFY(fields.at(4).second.contains(";Linux "));
 
     // The token never reaches the preferences.
-    m_fixture->app().Prefs_Save();
-    QFile preferences(m_fixture->preferencesFile());
+    m_bed->fixture.app().Prefs_Save();
+    QFile preferences(m_bed->fixture.preferencesFile());
     QVERIFY(preferences.open(QIODevice::ReadOnly));
     QVERIFY(!preferences.readAll().contains(TicketForm::token().toUtf8()));
 }
@@ -262,7 +252,7 @@ void TicketSheetTest::cancelSendsNothing()
         QCOMPARE(sheet.result(), int(QDialog::Rejected));
     });
     QTest::qWait(50);
-    QVERIFY(m_fake->requests(kHelpdeskPath).isEmpty());
+    QVERIFY(m_bed->fake.requests(kHelpdeskPath).isEmpty());
 
     // The next Contact starts with an empty sheet on the second category.
     withSheet([](Dlg_NewTicket &sheet) {
